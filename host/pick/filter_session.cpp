@@ -1,0 +1,88 @@
+#include "filter_session.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "filter_dialog.h"
+#include "hostpick/filter_script.h"
+
+namespace hostpick {
+namespace {
+
+bool personPresent() {
+    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
+    return nonInteractive == nullptr || *nonInteractive == '\0';
+}
+
+bool onGuiThread() {
+    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Plays the script on the dialog's widgets; a field or an operator that the dialog does not
+// offer cannot be chosen there, so such a script ends with 取消.
+std::optional<std::vector<FilterCondition>> play(FilterDialog& dialog, std::string_view script) {
+    std::vector<std::string_view> lines = split(script, '\n');
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    if (lines.empty()) {
+        dialog.pressCancel();
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<std::string_view> parts = split(lines[i], '\t');
+        const std::optional<FilterOperator> op =
+            parts.size() >= 3 ? operatorNamed(parts[2]) : std::nullopt;
+        if (parts.size() < 3 || parts.size() > 4 || !op) {
+            std::cerr << "hostpick: filter script line " << i + 1 << " is not understood\n";
+            dialog.pressCancel();
+            return std::nullopt;
+        }
+        FilterCondition condition;
+        condition.join = parts[0] == kJoinOr ? FilterJoin::Or : FilterJoin::And;
+        condition.field = std::string(parts[1]);
+        condition.op = *op;
+        condition.value = parts.size() == 4 ? std::string(parts[3]) : std::string();
+        const int row = i == 0 ? 0 : dialog.addRow();
+        if (!dialog.setRow(row, condition)) {
+            dialog.pressCancel();
+            return std::nullopt;
+        }
+    }
+    dialog.pressOk();
+    if (dialog.result() != QDialog::Accepted) return std::nullopt;
+    return dialog.conditions();
+}
+
+}  // namespace
+
+std::optional<std::vector<FilterCondition>> askFilterConditions(
+    const std::vector<SchemeColumn>& columns) {
+    const std::optional<std::string> script = script::takeFilterScript();
+    if (!onGuiThread()) return std::nullopt;
+    FilterDialog dialog(columns, QApplication::activeWindow());
+    script::recordOfferedFields(dialog.offeredFields());
+    if (script) return play(dialog, *script);
+    if (!personPresent()) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.conditions();
+}
+
+}  // namespace hostpick

@@ -1,0 +1,95 @@
+#include "runtime/compression.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace rt::compression {
+namespace {
+
+constexpr char kMagic[4] = {'T', 'M', 'Z', '1'};
+constexpr std::size_t kHeaderSize = sizeof kMagic + 4;
+// No stored document comes near this; a larger stated length is a corrupt header.
+constexpr std::size_t kMaxPlainSize = std::size_t{1} << 30;
+// Output grows in steps so that a lying header costs no large allocation.
+constexpr std::size_t kFirstOutputStep = std::size_t{1} << 16;
+
+class Inflater {
+  public:
+    Inflater() { ready_ = inflateInit(&stream_) == Z_OK; }
+    ~Inflater() {
+        if (ready_) inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    bool ready() const { return ready_; }
+    z_stream& stream() { return stream_; }
+
+  private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+}  // namespace
+
+Bytes compress(const Bytes& plain) {
+    if (plain.size() > kMaxPlainSize) return {};
+    const uLong bound = compressBound(static_cast<uLong>(plain.size()));
+    Bytes packed(kHeaderSize + bound);
+    std::memcpy(packed.data(), kMagic, sizeof kMagic);
+    const auto length = static_cast<std::uint32_t>(plain.size());
+    for (std::size_t i = 0; i < 4; ++i) {
+        packed[sizeof kMagic + i] = static_cast<std::uint8_t>(length >> (8 * i));
+    }
+    uLongf packedSize = bound;
+    if (compress2(packed.data() + kHeaderSize, &packedSize, plain.data(),
+                  static_cast<uLong>(plain.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        return {};
+    }
+    packed.resize(kHeaderSize + packedSize);
+    return packed;
+}
+
+Bytes decompress(const Bytes& packed) {
+    if (packed.size() < kHeaderSize || std::memcmp(packed.data(), kMagic, sizeof kMagic) != 0) {
+        return {};
+    }
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        length |= std::size_t{packed[sizeof kMagic + i]} << (8 * i);
+    }
+    if (length == 0 || length > kMaxPlainSize) return {};
+
+    Inflater inflater;
+    if (!inflater.ready()) return {};
+    z_stream& stream = inflater.stream();
+    // A valid stream for at most 1 GiB of output is far shorter than UINT_MAX; the rest would
+    // be trailing bytes, which we ignore anyway.
+    stream.next_in = const_cast<Bytef*>(packed.data() + kHeaderSize);
+    stream.avail_in =
+        static_cast<uInt>(std::min<std::size_t>(packed.size() - kHeaderSize, UINT_MAX));
+
+    Bytes plain(std::min(length, kFirstOutputStep));
+    for (;;) {
+        stream.next_out = plain.data() + stream.total_out;
+        stream.avail_out = static_cast<uInt>(plain.size() - stream.total_out);
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) break;
+        if (result != Z_OK && result != Z_BUF_ERROR) return {};
+        if (stream.avail_out == 0) {
+            // The stream goes on past the stated length.
+            if (plain.size() == length) return {};
+            plain.resize(std::min(length, plain.size() * 2));
+            continue;
+        }
+        // Out of input before the end of the stream: truncated.
+        if (stream.avail_in == 0) return {};
+    }
+    if (stream.total_out != length) return {};
+    return plain;
+}
+
+}  // namespace rt::compression

@@ -1,0 +1,59 @@
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "runtime/ui/dialogs.h"
+
+namespace rt::ui {
+namespace {
+
+struct ShellRecord {
+    std::mutex mutex;
+    std::vector<std::string> opened;
+};
+
+ShellRecord& record() {
+    static ShellRecord instance;
+    return instance;
+}
+
+bool nonInteractive() {
+    const char* value = std::getenv("TM_UI_NONINTERACTIVE");
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+namespace detail {
+
+void clearShellRecord() {
+    ShellRecord& r = record();
+    std::lock_guard lock(r.mutex);
+    r.opened.clear();
+}
+
+}  // namespace detail
+
+bool shellOpen(const std::string& path) {
+    {
+        ShellRecord& r = record();
+        std::lock_guard lock(r.mutex);
+        r.opened.push_back(path);
+    }
+    if (path.empty()) return false;
+    // Without a person nothing is started; the caller goes on as if the program had opened.
+    if (nonInteractive()) return true;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::vector<std::string> shellOpened() {
+    ShellRecord& r = record();
+    std::lock_guard lock(r.mutex);
+    return r.opened;
+}
+
+}  // namespace rt::ui

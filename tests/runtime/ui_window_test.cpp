@@ -1,0 +1,620 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/controls.h"
+#include "runtime/ui/events.h"
+#include "runtime/ui/window_def.h"
+#include "runtime/ui/windows.h"
+
+namespace {
+
+using namespace rt::ui;
+
+// Tests never open a window on a real display, whatever environment the runner passed.
+bool startApplication() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return ensureApplication();
+}
+
+UnitDef unit(int id, const char* name, ControlKind kind, Rect geometry, int parent = 0,
+             Properties properties = {}) {
+    UnitDef def;
+    def.id = id;
+    def.name = name;
+    def.kind = kind;
+    def.parent = parent;
+    def.geometry = geometry;
+    def.properties = std::move(properties);
+    return def;
+}
+
+WindowDef window(int id, const char* caption, std::vector<UnitDef> units) {
+    WindowDef def;
+    def.id = id;
+    def.name = "window" + std::to_string(id);
+    def.caption = caption;
+    def.geometry = Rect{40, 30, 320, 200};
+    def.units = std::move(units);
+    return def;
+}
+
+QWidget* topLevel(const char* caption) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowTitle() == QString::fromUtf8(caption)) return widget;
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* child(const char* caption, const char* name) {
+    QWidget* top = topLevel(caption);
+    return top == nullptr ? nullptr : top->findChild<T*>(QString::fromUtf8(name));
+}
+
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Unloads a modal window that a failing test would leave running, so the test ends.
+class Watchdog {
+  public:
+    explicit Watchdog(int windowId) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this, windowId] {
+            fired_ = true;
+            unload(windowId);
+        });
+        timer_.start(5000);
+    }
+    bool fired() const { return fired_; }
+
+  private:
+    QTimer timer_;
+    bool fired_ = false;
+};
+
+class UiWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(startApplication()); }
+    void TearDown() override {
+        for (int id : used_) {
+            unload(id);
+            unbindWindow(id);
+        }
+        processEvents();
+    }
+    void use(const WindowDef& def) {
+        registerWindow(def);
+        used_.push_back(def.id);
+    }
+
+  private:
+    std::vector<int> used_;
+};
+
+TEST_F(UiWindowTest, ClickHandlerUnloadsItsOwnModalWindow) {
+    use(window(7101, "模态窗口 7101",
+               {unit(1, "edit", ControlKind::EditBox, {10, 10, 200, 24}),
+                unit(2, "ok", ControlKind::Button, {10, 50, 80, 28}, 0, {{"caption", "确定"}})}));
+    int destroying = 0;
+    std::string seenOnClick;
+    std::string seenOnDestroying;
+    bool neutralAfterUnload = false;
+    bind(7101, 0, Event::Destroying, [&](EventArgs&) {
+        ++destroying;
+        seenOnDestroying = text({7101, 1});
+    });
+    bind(7101, 2, Event::Clicked, [&](EventArgs&) {
+        seenOnClick = text({7101, 1});
+        unload(7101);
+        unload(7101);
+        // The widgets still exist (Qt is inside the button's mouse release), the window not.
+        neutralAfterUnload = !isLoaded(7101) && text({7101, 1}).empty() && !exists({7101, 2}) &&
+                             handleOf({7101, 0}) == 0;
+        setText({7101, 1}, "ignored");
+    });
+    whenShown(7101, [] {
+        setText({7101, 1}, "测试管理");
+        click(child<QPushButton>("模态窗口 7101", "ok"));
+    });
+    Watchdog watchdog(7101);
+
+    EXPECT_TRUE(loadModal(7101));
+
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_FALSE(isLoaded(7101));
+    EXPECT_EQ(destroying, 1);
+    EXPECT_EQ(seenOnClick, "测试管理");
+    EXPECT_EQ(seenOnDestroying, "测试管理");
+    EXPECT_TRUE(neutralAfterUnload);
+    EXPECT_EQ(topLevel("模态窗口 7101"), nullptr) << "widgets outlived loadModal";
+}
+
+// Qt hands the key to the edit widget after the handler ran: the widget must still be there.
+TEST_F(UiWindowTest, EnterKeyHandlerUnloadsItsOwnModalWindow) {
+    use(window(7114, "回车 7114", {unit(1, "search", ControlKind::EditBox, {10, 10, 200, 24})}));
+    std::vector<int> keys;
+    bind(7114, 1, Event::KeyPressed, [&](EventArgs& args) {
+        keys.push_back(args.value);
+        if (args.value == 13) unload(7114);
+    });
+    whenShown(7114, [] {
+        QLineEdit* edit = child<QLineEdit>("回车 7114", "search");
+        ASSERT_NE(edit, nullptr);
+        for (int key : {Qt::Key_A, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? "a" : "\r");
+            QCoreApplication::sendEvent(edit, &press);
+        }
+    });
+    Watchdog watchdog(7114);
+
+    EXPECT_TRUE(loadModal(7114));
+
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_EQ(keys, (std::vector<int>{'A', 13}));
+    EXPECT_FALSE(isLoaded(7114));
+    EXPECT_EQ(topLevel("回车 7114"), nullptr);
+}
+
+TEST_F(UiWindowTest, HandlerLoadsAnotherWindowModallyAndBothUnload) {
+    use(window(7102, "外层 7102", {unit(1, "open", ControlKind::Button, {10, 10, 80, 28})}));
+    use(window(7103, "内层 7103", {unit(1, "edit", ControlKind::EditBox, {10, 10, 80, 24})}));
+    std::vector<std::string> journal;
+    bind(7102, 1, Event::Clicked, [&](EventArgs&) {
+        journal.push_back("outer click");
+        EXPECT_TRUE(loadModal(7103));
+        journal.push_back(std::string("inner returned, outer loaded=") +
+                          (isLoaded(7102) ? "1" : "0"));
+        // The outer window was unloaded while this handler ran; its controls answer nothing.
+        journal.push_back("outer text=" + text({7102, 1}));
+    });
+    bind(7102, 0, Event::Destroying, [&](EventArgs&) { journal.push_back("outer destroying"); });
+    bind(7103, 0, Event::Destroying, [&](EventArgs&) { journal.push_back("inner destroying"); });
+    whenShown(7102, [] { raise({7102, 1}, Event::Clicked); });
+    whenShown(7103, [] {
+        unload(7102);
+        unload(7103);
+    });
+    Watchdog outer(7102);
+    Watchdog inner(7103);
+
+    EXPECT_TRUE(loadModal(7102));
+
+    EXPECT_FALSE(outer.fired());
+    EXPECT_FALSE(inner.fired());
+    const std::vector<std::string> expected = {"outer click", "outer destroying",
+                                               "inner destroying", "inner returned, outer loaded=0",
+                                               "outer text="};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(topLevel("外层 7102"), nullptr);
+    EXPECT_EQ(topLevel("内层 7103"), nullptr);
+}
+
+TEST_F(UiWindowTest, ControlsOfAWindowNotLoadedAnswerNeutralValues) {
+    use(window(7104, "未加载 7104",
+               {unit(1, "label", ControlKind::Label, {1, 2, 30, 40}, 0, {{"caption", "标签"}}),
+                unit(2, "check", ControlKind::CheckBox, {1, 50, 30, 20}, 0, {{"checked", "1"}}),
+                unit(3, "date", ControlKind::DateBox, {1, 80, 90, 20}),
+                unit(4, "colour", ControlKind::ColorPicker, {1, 110, 30, 20}),
+                unit(5, "edit", ControlKind::EditBox, {1, 140, 90, 20}, 0, {{"tag", "t"}})}));
+    int handled = 0;
+    for (int u = 0; u <= 5; ++u)
+        bind(7104, u, Event::Clicked, [&](EventArgs&) { ++handled; });
+
+    struct Probe {
+        const char* what;
+        std::function<bool()> neutral;
+    };
+    const std::vector<Probe> probes = {
+        {"exists",
+         [] {
+             return !exists({7104, 1});
+         }},
+        {"geometry",
+         [] {
+             return geometry({7104, 1}) == Rect{};
+         }},
+        {"width",
+         [] {
+             return width({7104, 1}) == 0 && height({7104, 1}) == 0;
+         }},
+        {"left/top",
+         [] {
+             return left({7104, 1}) == 0 && top({7104, 1}) == 0;
+         }},
+        {"client size",
+         [] {
+             return clientWidth({7104, 0}) == 0 && clientHeight({7104, 0}) == 0;
+         }},
+        {"visible",
+         [] {
+             return !isVisible({7104, 1}) && !isVisible({7104, 0});
+         }},
+        {"enabled",
+         [] {
+             return !isEnabled({7104, 1});
+         }},
+        {"focus",
+         [] {
+             return !hasFocus({7104, 5});
+         }},
+        {"text",
+         [] {
+             return text({7104, 1}).empty() && text({7104, 0}).empty();
+         }},
+        {"tag",
+         [] {
+             return tag({7104, 5}).empty();
+         }},
+        {"checked",
+         [] {
+             return !isChecked({7104, 2});
+         }},
+        {"date",
+         [] {
+             return dateValue({7104, 3}).empty();
+         }},
+        {"colour",
+         [] {
+             return colorValue({7104, 4}) == 0;
+         }},
+        {"background",
+         [] {
+             return background({7104, 1}) == 0;
+         }},
+        {"handle",
+         [] {
+             return handleOf({7104, 0}) == 0 && handleOf({7104, 1}) == 0;
+         }},
+        {"raise",
+         [] {
+             return !raise({7104, 1}, Event::Clicked);
+         }},
+    };
+    auto setEverything = [] {
+        setGeometry({7104, 1}, Rect{5, 5, 5, 5});
+        setLeft({7104, 1}, 3);
+        setWidth({7104, 1}, 9);
+        setVisible({7104, 1}, true);
+        setEnabled({7104, 1}, true);
+        setFocus({7104, 5});
+        setBackground({7104, 1}, 0xff);
+        setFrameColor({7104, 1}, 0xff);
+        setRedraw({7104, 1}, false);
+        repaint({7104, 1});
+        setText({7104, 1}, "x");
+        setText({7104, 0}, "x");
+        setTag({7104, 5}, "x");
+        setChecked({7104, 2}, true);
+        setReadOnly({7104, 5}, true);
+        selectAll({7104, 5});
+        setPicture({7104, 1}, rt::Bytes{1, 2, 3});
+        setDateValue({7104, 3}, "2024-01-01 00:00:00");
+        setColorValue({7104, 4}, 0xff);
+        setTimerInterval({7104, 1}, 10);
+        bringToFront({7104, 0});
+        setCapture({7104, 1});
+    };
+
+    for (const char* stage : {"never loaded", "unloaded"}) {
+        SCOPED_TRACE(stage);
+        if (std::string(stage) == "unloaded") {
+            ASSERT_TRUE(loadNonModal(7104));
+            ASSERT_TRUE(exists({7104, 1}));
+            unload(7104);
+        }
+        setEverything();
+        for (const Probe& probe : probes)
+            EXPECT_TRUE(probe.neutral()) << probe.what;
+        EXPECT_EQ(captureHolder(), ControlRef{});
+    }
+    EXPECT_EQ(handled, 0);
+    EXPECT_FALSE(isLoaded(7104));
+}
+
+TEST_F(UiWindowTest, HandlesNameLiveControlsOnlyAndAreNeverReused) {
+    use(window(7105, "句柄 7105",
+               {unit(1, "list", ControlKind::Label, {0, 0, 10, 10}),
+                unit(2, "tick", ControlKind::Timer, {}, 0, {{"interval", "0"}}),
+                unit(3, "edit", ControlKind::EditBox, {0, 20, 10, 10})}));
+    ASSERT_TRUE(loadNonModal(7105));
+    const std::int32_t windowHandle = handleOf({7105, 0});
+    const std::int32_t labelHandle = handleOf({7105, 1});
+    const std::int32_t editHandle = handleOf({7105, 3});
+    EXPECT_NE(windowHandle, 0);
+    EXPECT_NE(labelHandle, 0);
+    EXPECT_NE(editHandle, 0);
+    EXPECT_NE(windowHandle, labelHandle);
+    EXPECT_NE(labelHandle, editHandle);
+    EXPECT_EQ(handleOf({7105, 2}), 0) << "a timer has no widget";
+    EXPECT_EQ(handleOf({7105, 99}), 0);
+    EXPECT_EQ(refOfHandle(windowHandle), (ControlRef{7105, 0}));
+    EXPECT_EQ(refOfHandle(labelHandle), (ControlRef{7105, 1}));
+    EXPECT_EQ(refOfHandle(editHandle), (ControlRef{7105, 3}));
+    EXPECT_EQ(refOfHandle(0), std::nullopt);
+    EXPECT_EQ(windowCaption(windowHandle), "句柄 7105");
+
+    unload(7105);
+    for (std::int32_t stale : {windowHandle, labelHandle, editHandle}) {
+        EXPECT_EQ(refOfHandle(stale), std::nullopt);
+        EXPECT_EQ(windowCaption(stale), "");
+        EXPECT_FALSE(isWindowEnabled(stale));
+    }
+
+    ASSERT_TRUE(loadNonModal(7105));
+    for (int u : {0, 1, 3}) {
+        const std::int32_t fresh = handleOf({7105, u});
+        EXPECT_NE(fresh, 0);
+        EXPECT_NE(fresh, windowHandle);
+        EXPECT_NE(fresh, labelHandle);
+        EXPECT_NE(fresh, editHandle);
+        EXPECT_EQ(refOfHandle(fresh), (ControlRef{7105, u}));
+    }
+    EXPECT_EQ(refOfHandle(labelHandle), std::nullopt);
+}
+
+TEST_F(UiWindowTest, CloseRequestCanKeepTheWindowOpen) {
+    use(window(7106, "关闭 7106", {}));
+    bool allowClose = false;
+    int requests = 0;
+    int destroying = 0;
+    bind(7106, 0, Event::CloseRequest, [&](EventArgs& args) {
+        ++requests;
+        args.cancel = !allowClose;
+    });
+    bind(7106, 0, Event::Destroying, [&](EventArgs&) { ++destroying; });
+    ASSERT_TRUE(loadNonModal(7106));
+    QWidget* top = topLevel("关闭 7106");
+    ASSERT_NE(top, nullptr);
+
+    EXPECT_FALSE(top->close());
+    EXPECT_TRUE(isLoaded(7106));
+    EXPECT_TRUE(isVisible({7106, 0}));
+    EXPECT_EQ(destroying, 0);
+
+    allowClose = true;
+    top->close();
+    EXPECT_FALSE(isLoaded(7106));
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(destroying, 1);
+    processEvents();
+    EXPECT_EQ(topLevel("关闭 7106"), nullptr);
+}
+
+TEST_F(UiWindowTest, CreatedRunsBeforeTheFirstShowOnTheDefinitionsGeometry) {
+    use(window(7107, "创建 7107",
+               {unit(1, "caption", ControlKind::Label, {12, 14, 100, 20}),
+                // Its parent comes later in the definition: reported and skipped.
+                unit(2, "orphan", ControlKind::Label, {0, 0, 10, 10}, 3),
+                unit(3, "group", ControlKind::GroupBox, {10, 40, 200, 100}),
+                unit(4, "inside", ControlKind::Button, {8, 20, 60, 24}, 3),
+                unit(5, "negative", ControlKind::Label, {5, 5, -20, -3})}));
+    std::vector<std::string> journal;
+    Rect seenGeometry;
+    bind(7107, 0, Event::Created, [&](EventArgs&) {
+        journal.push_back(std::string("created visible=") + (isVisible({7107, 0}) ? "1" : "0"));
+        seenGeometry = geometry({7107, 1});
+        setText({7107, 1}, "已创建");
+        setWidth({7107, 1}, 150);
+    });
+    bind(7107, 0, Event::Resized, [&](EventArgs& args) {
+        journal.push_back(std::string("resized visible=") + (isVisible({7107, 0}) ? "1" : "0") +
+                          " " + std::to_string(args.x) + "x" + std::to_string(args.y));
+    });
+
+    ASSERT_TRUE(loadNonModal(7107));
+
+    ASSERT_GE(journal.size(), 2U);
+    EXPECT_EQ(journal[0], "created visible=0");
+    EXPECT_EQ(journal[1], "resized visible=1 320x200");
+    EXPECT_EQ(seenGeometry, (Rect{12, 14, 100, 20}));
+    EXPECT_EQ(geometry({7107, 1}), (Rect{12, 14, 150, 20}));
+    EXPECT_EQ(text({7107, 1}), "已创建");
+    EXPECT_EQ(geometry({7107, 0}), (Rect{40, 30, 320, 200}));
+    EXPECT_EQ(clientWidth({7107, 0}), 320);
+    EXPECT_FALSE(exists({7107, 2}));
+    EXPECT_TRUE(exists({7107, 4}));
+    QWidget* inside = child<QPushButton>("创建 7107", "inside");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->parentWidget()->objectName(), "group") << "children sit on their parent";
+    EXPECT_EQ(geometry({7107, 4}), (Rect{8, 20, 60, 24}));
+    EXPECT_EQ(geometry({7107, 5}), (Rect{5, 5, 0, 0}));
+
+    // A resize by the user or the window system raises Resized again.
+    journal.clear();
+    topLevel("创建 7107")->resize(400, 260);
+    ASSERT_EQ(journal.size(), 1U);
+    EXPECT_EQ(journal[0], "resized visible=1 400x260");
+    EXPECT_EQ(clientHeight({7107, 0}), 260);
+}
+
+TEST_F(UiWindowTest, NegativeSizesAreTakenAsZero) {
+    use(window(7108, "尺寸 7108", {unit(1, "box", ControlKind::ShapeBox, {10, 10, 50, 50})}));
+    ASSERT_TRUE(loadNonModal(7108));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Rect expected;
+    };
+    const std::vector<Case> cases = {
+        {"width",
+         [] {
+             setWidth({7108, 1}, -5);
+         },
+         {10, 10, 0, 50}},
+        {"height",
+         [] {
+             setHeight({7108, 1}, -1);
+         },
+         {10, 10, 0, 0}},
+        {"geometry",
+         [] {
+             setGeometry({7108, 1}, Rect{-3, -4, -10, 20});
+         },
+         {-3, -4, 0, 20}},
+        {"positive again",
+         [] {
+             setWidth({7108, 1}, 7);
+         },
+         {-3, -4, 7, 20}},
+        {"left",
+         [] {
+             setLeft({7108, 1}, 2);
+         },
+         {2, -4, 7, 20}},
+        {"top",
+         [] {
+             setTop({7108, 1}, 3);
+         },
+         {2, 3, 7, 20}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(geometry({7108, 1}), c.expected) << c.what;
+    }
+}
+
+TEST_F(UiWindowTest, WindowServicesWorkByHandleAndCaption) {
+    use(window(7109, "同名窗口", {unit(1, "edit", ControlKind::EditBox, {0, 0, 50, 20})}));
+    use(window(7110, "同名窗口", {}));
+    use(window(7111, "同名窗口", {}));
+    ASSERT_TRUE(loadNonModal(7109));
+    ASSERT_TRUE(loadNonModal(7110));
+    ASSERT_TRUE(loadNonModal(7111, false));  // hidden: not found
+    auto foreign = std::make_unique<QDialog>();
+    foreign->setWindowTitle(QString::fromUtf8("同名窗口"));
+    foreign->show();
+
+    const std::vector<std::int32_t> found = findTopLevelWindows("同名窗口");
+    ASSERT_EQ(found.size(), 3U);
+    EXPECT_NE(std::find(found.begin(), found.end(), handleOf({7109, 0})), found.end());
+    EXPECT_NE(std::find(found.begin(), found.end(), handleOf({7110, 0})), found.end());
+    EXPECT_EQ(std::find(found.begin(), found.end(), handleOf({7111, 0})), found.end());
+    std::int32_t foreignHandle = 0;
+    for (std::int32_t handle : found) {
+        if (!refOfHandle(handle)) foreignHandle = handle;
+    }
+    ASSERT_NE(foreignHandle, 0);
+    EXPECT_EQ(windowCaption(foreignHandle), "同名窗口");
+    EXPECT_EQ(findTopLevelWindows("同名窗口"), found) << "a foreign window keeps its handle";
+    EXPECT_TRUE(findTopLevelWindows("没有这个窗口").empty());
+
+    setWindowEnabled(handleOf({7109, 0}), false);
+    EXPECT_FALSE(isWindowEnabled(handleOf({7109, 0})));
+    EXPECT_FALSE(isEnabled({7109, 0}));
+    EXPECT_TRUE(isEnabled({7109, 1})) << "a control keeps its own state";
+    setWindowEnabled(handleOf({7109, 0}), true);
+    EXPECT_TRUE(isWindowEnabled(handleOf({7109, 0})));
+    setWindowEnabled(foreignHandle, false);
+    EXPECT_FALSE(foreign->isEnabled());
+
+    foreign.reset();
+    EXPECT_EQ(windowCaption(foreignHandle), "");
+    EXPECT_FALSE(isWindowEnabled(foreignHandle));
+}
+
+TEST_F(UiWindowTest, BringingAWindowToFrontActivatesIt) {
+    use(window(7115, "激活甲", {}));
+    use(window(7116, "激活乙", {}));
+    std::vector<int> activated;
+    for (int id : {7115, 7116})
+        bind(id, 0, Event::Activated, [&activated, id](EventArgs&) { activated.push_back(id); });
+    ASSERT_TRUE(loadNonModal(7115));
+    ASSERT_TRUE(loadNonModal(7116));
+    bringToFront({7116, 0});
+    processEvents();
+    activated.clear();
+
+    bringToFront({7115, 0});
+    processEvents();
+    EXPECT_EQ(activated, std::vector<int>{7115});
+    EXPECT_TRUE(hasFocus({7115, 0}));
+    EXPECT_FALSE(hasFocus({7116, 0}));
+    const std::vector<std::int32_t> first = findTopLevelWindows("激活甲");
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0], handleOf({7115, 0}));
+}
+
+int busyWork(bool leaveEarly) {
+    BusyCursor outer;
+    if (leaveEarly) return 1;
+    BusyCursor inner;
+    return isBusyCursorShown() ? 2 : 0;
+}
+
+TEST_F(UiWindowTest, BusyCursorIsRestoredOnEveryPath) {
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(isBusyCursorShown());
+    {
+        BusyCursor outer;
+        EXPECT_TRUE(isBusyCursorShown());
+        {
+            BusyCursor inner;
+            EXPECT_TRUE(isBusyCursorShown());
+        }
+        EXPECT_TRUE(isBusyCursorShown()) << "the outer guard still holds";
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_FALSE(isBusyCursorShown());
+    EXPECT_EQ(busyWork(true), 1);
+    EXPECT_EQ(busyWork(false), 2);
+    EXPECT_FALSE(isBusyCursorShown());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(UiWindowTest, CaptureFollowsTheControlAndEndsWithIt) {
+    use(window(7112, "捕获 7112", {unit(1, "picker", ControlKind::Label, {0, 0, 50, 20})}));
+    ASSERT_TRUE(loadNonModal(7112));
+    setCapture({7112, 1});
+    EXPECT_EQ(captureHolder(), (ControlRef{7112, 1}));
+    EXPECT_EQ(QWidget::mouseGrabber(), child<QWidget>("捕获 7112", "picker"));
+    releaseCapture();
+    EXPECT_EQ(captureHolder(), ControlRef{});
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+    setCapture({7112, 1});
+    unload(7112);
+    EXPECT_EQ(captureHolder(), ControlRef{});
+    releaseCapture();
+}
+
+TEST_F(UiWindowTest, RegisteringWhileLoadedTakesEffectAfterUnload) {
+    use(window(7113, "旧定义", {unit(1, "a", ControlKind::Label, {})}));
+    ASSERT_TRUE(loadNonModal(7113));
+    EXPECT_FALSE(loadNonModal(7113)) << "already loaded";
+    EXPECT_FALSE(loadModal(7113)) << "already loaded";
+    EXPECT_FALSE(loadModal(7999)) << "not registered";
+    registerWindow(window(7113, "新定义", {unit(7, "b", ControlKind::Label, {})}));
+    EXPECT_EQ(text({7113, 0}), "旧定义");
+    EXPECT_EQ(unitId(7113, "a"), 1);
+    unload(7113);
+    EXPECT_EQ(unitId(7113, "a"), 0);
+    EXPECT_EQ(unitId(7113, "b"), 7);
+    ASSERT_TRUE(loadNonModal(7113));
+    EXPECT_EQ(text({7113, 0}), "新定义");
+    EXPECT_TRUE(exists({7113, 7}));
+}
+
+}  // namespace
