@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 
@@ -174,7 +173,16 @@ TEST_F(HostQueriesTest, RecordExistsOnlyForAtLeastOneRow) {
 
 TEST_F(HostQueriesTest, ServerTimeIsInMysqlNotation) {
     const std::string now = utf8(serverTime(conn));
-    EXPECT_TRUE(std::regex_match(now, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << now;
+    // YYYY-MM-DD hh:mm:ss
+    const std::string shape = "dddd-dd-dd dd:dd:dd";
+    ASSERT_EQ(now.size(), shape.size()) << now;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        if (shape[i] == 'd') {
+            EXPECT_TRUE(now[i] >= '0' && now[i] <= '9') << now;
+        } else {
+            EXPECT_EQ(now[i], shape[i]) << now;
+        }
+    }
     rt::db::RecordSet year(rt::db::query(conn, "select year(now()) as y"));
     ASSERT_TRUE(year.valid());
     EXPECT_EQ(now.substr(0, 4), rt::db::fieldText(year.handle(), "y"));
