@@ -7,9 +7,9 @@
 #include "category_store.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
+#include "hostsupport/sql_identifier.h"
 #include "hostsupport/text_boundary.h"
 #include "runtime/db.h"
-#include "sql_identifier.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ hostconfig::UsageRule usageRuleOf(const std::string& kind, const std::string& ta
     if (table.empty() && column.empty()) {
         return {kind == "test" ? Kind::Unknown : Kind::None, {}, {}};
     }
-    if (hostconfig::isPlainIdentifier(table) && hostconfig::isPlainIdentifier(column)) {
+    if (hostsupport::isPlainIdentifier(table) && hostsupport::isPlainIdentifier(column)) {
         return {Kind::Column, table, column};
     }
     return {Kind::Unknown, {}, {}};

@@ -10,6 +10,7 @@
 
 #include "category_dialog.h"
 #include "hostconfig/category_script.h"
+#include "runtime/text.h"
 
 namespace hostconfig {
 namespace {
@@ -22,18 +23,6 @@ bool personPresent() {
 bool onGuiThread() {
     const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     return app != nullptr && QThread::currentThread() == app->thread();
-}
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
 }
 
 // One line of a script; false when the script cannot go on.
@@ -57,10 +46,10 @@ bool play(CategoryDialog& dialog, const std::vector<std::string>& action) {
 }
 
 void playScript(CategoryDialog& dialog, std::string_view script) {
-    const std::vector<std::string> lines = split(script, '\n');
+    const std::vector<std::string> lines = rt::text::split(script, "\n");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty()) continue;
-        const std::vector<std::string> action = split(lines[i], '\t');
+        const std::vector<std::string> action = rt::text::split(lines[i], "\t");
         if (!play(dialog, action)) {
             if (action[0] != "close") {
                 std::cerr << "hostconfig: category script line " << i + 1

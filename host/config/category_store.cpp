@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "hostsupport/sql_identifier.h"
 #include "runtime/db.h"
-#include "sql_identifier.h"
 
 namespace hostconfig {
 namespace {
@@ -138,12 +138,13 @@ RemoveCheck CategoryStore::checkRemovable(const Category& category) const {
         case UsageRule::Kind::Column:
             break;
     }
-    if (!isPlainIdentifier(usage_.table) || !isPlainIdentifier(usage_.column)) {
+    if (!hostsupport::isPlainIdentifier(usage_.table) ||
+        !hostsupport::isPlainIdentifier(usage_.column)) {
         return RemoveCheck::Unverifiable;
     }
     const std::optional<std::int64_t> uses =
-        count("select count(*) as `n` from " + backQuoted(usage_.table) + " where " +
-              backQuoted(usage_.column) + " = " + *code);
+        count("select count(*) as `n` from " + hostsupport::backQuoted(usage_.table) + " where " +
+              hostsupport::backQuoted(usage_.column) + " = " + *code);
     if (!uses) return RemoveCheck::Unverifiable;
     return *uses > 0 ? RemoveCheck::InUse : RemoveCheck::Removable;
 }

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "hostsupport/sql_identifier.h"
 #include "runtime/db.h"
-#include "sql_identifier.h"
 
 namespace hostpick {
 namespace {
 
 std::optional<std::string> comparison(std::int32_t conn, const FilterCondition& condition) {
-    const std::string field = backQuoted(condition.field);
+    const std::string field = hostsupport::backQuoted(condition.field);
     switch (condition.op) {
         case FilterOperator::Contains:
         case FilterOperator::StartsWith: {
@@ -52,7 +52,7 @@ std::optional<std::string> conditionSql(std::int32_t conn,
     for (std::size_t i = 0; i < conditions.size(); ++i) {
         const FilterCondition& condition = conditions[i];
         if (std::find(fields.begin(), fields.end(), condition.field) == fields.end() ||
-            !isPlainIdentifier(condition.field)) {
+            !hostsupport::isPlainIdentifier(condition.field)) {
             return std::nullopt;
         }
         const std::optional<std::string> part = comparison(conn, condition);

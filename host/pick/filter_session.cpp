@@ -10,6 +10,7 @@
 
 #include "filter_dialog.h"
 #include "hostpick/filter_script.h"
+#include "runtime/text.h"
 
 namespace hostpick {
 namespace {
@@ -24,22 +25,10 @@ bool onGuiThread() {
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
-}
-
 // Plays the script on the dialog's widgets; a field or an operator that the dialog does not
 // offer cannot be chosen there, so such a script ends with 取消.
 std::optional<std::vector<FilterCondition>> play(FilterDialog& dialog, std::string_view script) {
-    std::vector<std::string_view> lines = split(script, '\n');
+    std::vector<std::string> lines = rt::text::split(script, "\n");
     while (!lines.empty() && lines.back().empty())
         lines.pop_back();
     if (lines.empty()) {
@@ -47,7 +36,7 @@ std::optional<std::vector<FilterCondition>> play(FilterDialog& dialog, std::stri
         return std::nullopt;
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<std::string_view> parts = split(lines[i], '\t');
+        const std::vector<std::string> parts = rt::text::split(lines[i], "\t");
         const std::optional<FilterOperator> op =
             parts.size() >= 3 ? operatorNamed(parts[2]) : std::nullopt;
         if (parts.size() < 3 || parts.size() > 4 || !op) {
@@ -57,9 +46,9 @@ std::optional<std::vector<FilterCondition>> play(FilterDialog& dialog, std::stri
         }
         FilterCondition condition;
         condition.join = parts[0] == kJoinOr ? FilterJoin::Or : FilterJoin::And;
-        condition.field = std::string(parts[1]);
+        condition.field = parts[1];
         condition.op = *op;
-        condition.value = parts.size() == 4 ? std::string(parts[3]) : std::string();
+        condition.value = parts.size() == 4 ? parts[3] : std::string();
         const int row = i == 0 ? 0 : dialog.addRow();
         if (!dialog.setRow(row, condition)) {
             dialog.pressCancel();

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "hostsupport/sql_identifier.h"
 #include "runtime/db.h"
-#include "sql_identifier.h"
 
 namespace hostpick {
 namespace {
@@ -77,7 +77,7 @@ SchemeLookup loadScheme(std::int32_t conn, std::string_view schemeNo) {
         return lookup;
     }
     for (const SchemeColumn& column : scheme.columns) {
-        if (!isPlainIdentifier(column.field)) {
+        if (!hostsupport::isPlainIdentifier(column.field)) {
             std::cerr << "hostpick: list scheme " << scheme.schemeNo
                       << " has a column that names no plain field\n";
             lookup.failed = true;

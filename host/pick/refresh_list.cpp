@@ -8,6 +8,7 @@
 #include "derived_rows.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
+#include "hostsupport/sql_identifier.h"
 #include "hostsupport/text_boundary.h"
 #include "list_scheme.h"
 #include "runtime/db.h"
@@ -15,7 +16,6 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
-#include "sql_identifier.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ std::string pageQuery(const hostpick::ListScheme& scheme, const std::string& row
     bool hasId = false;
     for (const hostpick::SchemeColumn& column : scheme.columns) {
         if (!fields.empty()) fields += ",";
-        fields += hostpick::backQuoted(column.field);
+        fields += hostsupport::backQuoted(column.field);
         hasId = hasId || column.field == "id";
     }
     if (!hasId) fields += ",`id`";

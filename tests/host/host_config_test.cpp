@@ -1,64 +1,30 @@
 // Configuration values and the category dialog, called by name through the loaded library with
 // GBK texts and the module's own argument values.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "hostsupport/call_journal.h"
-#include "runtime/codec.h"
 #include "runtime/ui/message_box.h"
+#include "testsupport/dynamic_symbols.h"
+#include "testsupport/host_library.h"
+#include "testsupport/person_at_screen.h"
 #include "testsupport/qt_application.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-std::string gbk(std::string_view utf8) {
-    return rt::gbk::fromUtf8(utf8).value();
-}
-std::string utf8(const char* gbkText) {
-    return rt::gbk::toUtf8(gbkText == nullptr ? "" : gbkText).value_or("<not GBK>");
-}
-
-std::string libraryPath(const std::string& name) {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    return std::string(dir != nullptr ? dir : ".") + "/lib/lib" + name + ".so";
-}
-
-// A library opened by path from the build, as the module opens the stand-ins.
-class Library {
-  public:
-    explicit Library(const std::string& name)
-        : handle_(dlopen(libraryPath(name).c_str(), RTLD_NOW)) {}
-    ~Library() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Signature>
-    Signature* routine(const char* name) const {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Signature*>(dlsym(handle_, name));
-    }
-
-  private:
-    void* handle_;
-};
+using testsupport::gbk;
+using testsupport::HostLibrary;
+using testsupport::utf8;
 
 using ConfigValue = const char*(std::int32_t, const char*, const char*);
 using CategorySettings = std::int32_t(std::int32_t, const char*, const char*, const char*,
@@ -86,8 +52,8 @@ class HostConfigTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(db.ready());
-        ASSERT_TRUE(config.loaded()) << dlerror();
-        ASSERT_TRUE(scripts.loaded()) << dlerror();
+        ASSERT_TRUE(config.loaded()) << config.error();
+        ASSERT_TRUE(scripts.loaded()) << scripts.error();
         configValue = config.routine<ConfigValue>("外部接口_取配置");
         categorySettings = config.routine<CategorySettings>("外部接口_类别设置");
         queueScript = scripts.routine<QueueScript>("hostconfig_test_queue_category_script");
@@ -131,8 +97,8 @@ class HostConfigTest : public ::testing::Test {
     }
 
     testsupport::TestDatabase db;
-    Library config{"hostconfig"};
-    Library scripts{"hostconfigtest"};
+    HostLibrary config{"hostconfig"};
+    HostLibrary scripts{"hostconfigtest"};
     ConfigValue* configValue = nullptr;
     CategorySettings* categorySettings = nullptr;
     QueueScript* queueScript = nullptr;
@@ -265,44 +231,33 @@ TEST_F(HostConfigTest, WithoutAPersonOrAScriptTheDialogDoesNotRun) {
 // With a person at the screen the dialog runs modally until 关闭 is pressed.
 TEST_F(HostConfigTest, PersonAtTheScreenAddsACategory) {
     addCategory("test_1", "测试类型", "0", "test");
-    const char* previous = std::getenv("TM_UI_NONINTERACTIVE");
-    const std::string saved = previous != nullptr ? previous : "";
-    unsetenv("TM_UI_NONINTERACTIVE");
-
     std::string title;
-    int ticks = 0;
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            if (++ticks > 500) timer->stop();
-            return;
-        }
-        timer->stop();
-        title = dialog->windowTitle().toStdString();
-        auto* tree = dialog->findChild<QTreeWidget*>();
-        auto* name = dialog->findChild<QLineEdit*>();
-        QPushButton* add = nullptr;
-        QPushButton* close = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == QStringLiteral("添加")) add = button;
-            if (button->text() == QStringLiteral("关闭")) close = button;
-        }
-        // A dialog that cannot be driven is closed, so the test ends instead of waiting.
-        if (tree == nullptr || name == nullptr || add == nullptr || close == nullptr ||
-            tree->topLevelItemCount() != 1) {
-            dialog->reject();
-            return;
-        }
-        tree->setCurrentItem(tree->topLevelItem(0));
-        name->setText(QStringLiteral("回归测试"));
-        add->click();
-        close->click();
-    });
-    timer->start(10);
-    const std::int32_t answer = openCategories(kTestTypes);
-    timer->deleteLater();
-    if (!saved.empty()) setenv("TM_UI_NONINTERACTIVE", saved.c_str(), 1);
+    std::int32_t answer = 0;
+    {
+        const testsupport::InteractiveScope person;
+        const testsupport::OnModalDialog play([&](QDialog* dialog) {
+            title = dialog->windowTitle().toStdString();
+            auto* tree = dialog->findChild<QTreeWidget*>();
+            auto* name = dialog->findChild<QLineEdit*>();
+            QPushButton* add = nullptr;
+            QPushButton* close = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("添加")) add = button;
+                if (button->text() == QStringLiteral("关闭")) close = button;
+            }
+            // A dialog that cannot be driven is closed, so the test ends instead of waiting.
+            if (tree == nullptr || name == nullptr || add == nullptr || close == nullptr ||
+                tree->topLevelItemCount() != 1) {
+                dialog->reject();
+                return;
+            }
+            tree->setCurrentItem(tree->topLevelItem(0));
+            name->setText(QStringLiteral("回归测试"));
+            add->click();
+            close->click();
+        });
+        answer = openCategories(kTestTypes);
+    }
 
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(title, "测试类型设置");
@@ -312,19 +267,11 @@ TEST_F(HostConfigTest, PersonAtTheScreenAddsACategory) {
 }
 
 TEST_F(HostConfigTest, LibraryExportsExactlyItsTwoRoutines) {
-    const std::string command = "nm -D --defined-only '" + libraryPath("hostconfig") + "'";
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> functions;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-        char type = '?';
-        char name[4000];
-        if (std::sscanf(line, "%*s %c %3999s", &type, name) == 2 && type == 'T') {
-            functions.insert(name);
-        }
-    }
-    EXPECT_EQ(functions, (std::set<std::string>{"外部接口_取配置", "外部接口_类别设置"}));
+    const std::vector<testsupport::DynamicSymbol> symbols =
+        testsupport::definedSymbols("hostconfig");
+    ASSERT_FALSE(symbols.empty()) << "nm gave nothing";
+    EXPECT_EQ(testsupport::functionsOf(symbols),
+              (std::set<std::string>{"外部接口_取配置", "外部接口_类别设置"}));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The call journal and the location trace that the stand-in libraries keep in the support
 // library, fed through the routines as the module calls them.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,43 +12,12 @@
 
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "runtime/codec.h"
+#include "testsupport/host_library.h"
 
 namespace {
 
-std::string gbk(std::string_view utf8) {
-    return rt::gbk::fromUtf8(utf8).value();
-}
-
-// The build directory: TM_BUILD_DIR, else the one this test program was built into (<build>/bin).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
-// A stand-in library opened by path from the build, as the module opens it.
-class HostLibrary {
-  public:
-    explicit HostLibrary(const std::string& name) {
-        const std::string path = buildDir() + "/lib/lib" + name + ".so";
-        handle_ = dlopen(path.c_str(), RTLD_NOW);
-    }
-    ~HostLibrary() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    HostLibrary(const HostLibrary&) = delete;
-    HostLibrary& operator=(const HostLibrary&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Signature>
-    Signature* routine(const char* name) const {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Signature*>(dlsym(handle_, name));
-    }
-
-  private:
-    void* handle_ = nullptr;
-};
+using testsupport::gbk;
+using testsupport::HostLibrary;
 
 using LocationReport = void(const char*, const char*, const char*);
 using SingleQuery = const char*(std::int32_t, const char*, const char*);
@@ -57,8 +25,8 @@ using SingleQuery = const char*(std::int32_t, const char*, const char*);
 class HostJournalTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(common.loaded()) << dlerror();
-        ASSERT_TRUE(base.loaded()) << dlerror();
+        ASSERT_TRUE(common.loaded()) << common.error();
+        ASSERT_TRUE(base.loaded()) << base.error();
         report = base.routine<LocationReport>("外部接口_错误报告");
         singleQuery = common.routine<SingleQuery>("外部接口_单项查询");
         ASSERT_TRUE(report && singleQuery);

@@ -1,24 +1,23 @@
 // The pane manager on a loaded window laid out like the main window's right column: three
 // report lists, a label above each, a pager bar under the first two, two splitters, nine pane
 // buttons and, to the left, a column that must stay where it is.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hostsupport/call_journal.h"
-#include "runtime/files.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/host_library.h"
 #include "testsupport/qt_application.h"
+#include "testsupport/ui_window.h"
 
 namespace {
 
@@ -57,29 +56,26 @@ rt::ui::UnitDef unit(int id, ControlKind kind, Rect geometry, rt::ui::Properties
 }
 
 rt::ui::WindowDef columnWindow() {
-    rt::ui::WindowDef w;
-    w.id = kWindow;
-    w.name = "pane_column_test";
-    w.caption = "pane column";
-    w.geometry = {0, 0, 800, 600};
     const rt::ui::Properties horizontal = {{"orientation", "horizontal"}};
-    w.units = {
-        unit(ModuleLabel, ControlKind::Label, {205, 10, 200, kLabelHeight}),
-        unit(Pane1, ControlKind::ReportList, {200, kColumnTop, 580, 100}),
-        unit(Pager1, ControlKind::ShapeBox, {480, 135, 300, kPagerHeight}),
-        unit(PagerButton1, ControlKind::SuperButton, {490, 137, 20, 20}),
-        unit(Splitter1, ControlKind::Splitter, {200, 160, 580, 5}, horizontal),
-        unit(RecordLabel, ControlKind::Label, {205, 165, 200, kLabelHeight}),
-        unit(Pane2, ControlKind::ReportList, {200, 185, 580, 100}),
-        unit(Pager2, ControlKind::ShapeBox, {480, 285, 300, kPagerHeight}),
-        unit(Splitter2, ControlKind::Splitter, {200, 310, 580, 5}, horizontal),
-        unit(TabLabel, ControlKind::Label, {205, 315, 200, kLabelHeight}),
-        unit(Pane3, ControlKind::ReportList, {200, 335, 580, 200}),
-        unit(BannerLabel, ControlKind::Label, {200, 560, 580, 20}),
-        // Left of the column, at heights inside the bands of panes 1 and 2.
-        unit(LeftList, ControlKind::ReportList, {8, 140, 180, 380}),
-        unit(LeftLabel, ControlKind::Label, {8, 170, 180, 20}),
-    };
+    rt::ui::WindowDef w = testsupport::windowDef(
+        kWindow, "pane_column_test", "pane column", {0, 0, 800, 600},
+        {
+            unit(ModuleLabel, ControlKind::Label, {205, 10, 200, kLabelHeight}),
+            unit(Pane1, ControlKind::ReportList, {200, kColumnTop, 580, 100}),
+            unit(Pager1, ControlKind::ShapeBox, {480, 135, 300, kPagerHeight}),
+            unit(PagerButton1, ControlKind::SuperButton, {490, 137, 20, 20}),
+            unit(Splitter1, ControlKind::Splitter, {200, 160, 580, 5}, horizontal),
+            unit(RecordLabel, ControlKind::Label, {205, 165, 200, kLabelHeight}),
+            unit(Pane2, ControlKind::ReportList, {200, 185, 580, 100}),
+            unit(Pager2, ControlKind::ShapeBox, {480, 285, 300, kPagerHeight}),
+            unit(Splitter2, ControlKind::Splitter, {200, 310, 580, 5}, horizontal),
+            unit(TabLabel, ControlKind::Label, {205, 315, 200, kLabelHeight}),
+            unit(Pane3, ControlKind::ReportList, {200, 335, 580, 200}),
+            unit(BannerLabel, ControlKind::Label, {200, 560, 580, 20}),
+            // Left of the column, at heights inside the bands of panes 1 and 2.
+            unit(LeftList, ControlKind::ReportList, {8, 140, 180, 380}),
+            unit(LeftLabel, ControlKind::Label, {8, 170, 180, 20}),
+        });
     const int labelTops[] = {10, 165, 315};
     for (int b = 0; b < 9; ++b) {
         w.units.push_back(unit(FirstButton + b, ControlKind::GraphicButton,
@@ -89,20 +85,8 @@ rt::ui::WindowDef columnWindow() {
 }
 
 rt::ui::WindowDef otherWindow() {
-    rt::ui::WindowDef w;
-    w.id = kOtherWindow;
-    w.name = "pane_other_test";
-    w.caption = "other";
-    w.geometry = {0, 0, 200, 100};
-    w.units = {unit(1, ControlKind::Label, {0, 0, 50, 20})};
-    return w;
-}
-
-// The build directory: $TM_BUILD_DIR, else the one this test program was built into (bin/..).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::path(rt::files::runDirectory()).parent_path().string();
+    return testsupport::windowDef(kOtherWindow, "pane_other_test", "other", {0, 0, 200, 100},
+                                  {unit(1, ControlKind::Label, {0, 0, 50, 20})});
 }
 
 using Initialise = void(std::int32_t, const char*, const char*, const char*);
@@ -114,21 +98,17 @@ class HostLayout : public ::testing::Test {
     static void SetUpTestSuite() {
         testsupport::qtApplication();
         ASSERT_TRUE(rt::ui::ensureApplication());
-        const std::string path = buildDir() + "/lib/libhostlayout.so";
-        library_ = dlopen(path.c_str(), RTLD_NOW);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        initialise_ = reinterpret_cast<Initialise*>(dlsym(library_, "外部接口_调整窗口_初始化"));
-        runAction_ = reinterpret_cast<RunAction*>(dlsym(library_, "外部接口_调整窗口_执行"));
-        moveSplitter_ =
-            reinterpret_cast<MoveSplitter*>(dlsym(library_, "外部接口_调整窗口_执行分割条"));
+        library_.emplace("hostlayout");
+        ASSERT_TRUE(library_->loaded()) << library_->error();
+        initialise_ = library_->routine<Initialise>("外部接口_调整窗口_初始化");
+        runAction_ = library_->routine<RunAction>("外部接口_调整窗口_执行");
+        moveSplitter_ = library_->routine<MoveSplitter>("外部接口_调整窗口_执行分割条");
         ASSERT_TRUE(initialise_ && runAction_ && moveSplitter_);
     }
-    static void TearDownTestSuite() {
-        if (library_ != nullptr) dlclose(library_);
-    }
+    static void TearDownTestSuite() { library_.reset(); }
 
     void SetUp() override {
-        ASSERT_NE(library_, nullptr);
+        ASSERT_TRUE(library_ && library_->loaded());
         rt::ui::registerWindow(columnWindow());
         rt::ui::registerWindow(otherWindow());
         ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
@@ -207,7 +187,7 @@ class HostLayout : public ::testing::Test {
         EXPECT_EQ(rt::ui::top(ref(ModuleLabel)), 10);
     }
 
-    static inline void* library_ = nullptr;
+    static inline std::optional<testsupport::HostLibrary> library_;
     static inline Initialise* initialise_ = nullptr;
     static inline RunAction* runAction_ = nullptr;
     static inline MoveSplitter* moveSplitter_ = nullptr;

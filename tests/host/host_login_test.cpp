@@ -1,47 +1,34 @@
 // Connecting through the settings file, as the host does at its start.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "runtime/db.h"
+#include "testsupport/host_library.h"
 #include "testsupport/test_database.h"
 
 namespace {
-
-// The build directory: TM_BUILD_DIR, else the one this test program was built into (<build>/bin).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
 
 using ConnectDatabase = std::int32_t(const char*);
 
 class HostLoginTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string path = buildDir() + "/lib/libhostlogin.so";
-        library = dlopen(path.c_str(), RTLD_NOW);
-        ASSERT_NE(library, nullptr) << dlerror();
-        connectDatabase = reinterpret_cast<ConnectDatabase*>(dlsym(library, "外部接口_连接数据库"));
+        ASSERT_TRUE(library.loaded()) << library.error();
+        connectDatabase = library.routine<ConnectDatabase>("外部接口_连接数据库");
         ASSERT_NE(connectDatabase, nullptr);
         dir = std::filesystem::temp_directory_path() /
               ("host-login-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
-    void TearDown() override {
-        if (library != nullptr) dlclose(library);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void* library = nullptr;
+    testsupport::HostLibrary library{"hostlogin"};
     ConnectDatabase* connectDatabase = nullptr;
     std::filesystem::path dir;
 };

@@ -1,20 +1,14 @@
 // List schemes, page-wise filling of a report list by its window handle, and the filter dialog,
 // called by name through the loaded library with GBK texts, as the module calls them.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,48 +16,21 @@
 #include <vector>
 
 #include "hostsupport/call_journal.h"
-#include "runtime/codec.h"
 #include "runtime/db.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/dynamic_symbols.h"
+#include "testsupport/host_library.h"
+#include "testsupport/person_at_screen.h"
 #include "testsupport/qt_application.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-std::string gbk(std::string_view utf8) {
-    return rt::gbk::fromUtf8(utf8).value();
-}
-std::string utf8(const char* gbkText) {
-    return rt::gbk::toUtf8(gbkText == nullptr ? "" : gbkText).value_or("<not GBK>");
-}
-
-std::string libraryPath(const std::string& name) {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    return std::string(dir != nullptr ? dir : ".") + "/lib/lib" + name + ".so";
-}
-
-// A library opened by path from the build, as the module opens the stand-ins.
-class Library {
-  public:
-    explicit Library(const std::string& name)
-        : handle_(dlopen(libraryPath(name).c_str(), RTLD_NOW)) {}
-    ~Library() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Signature>
-    Signature* routine(const char* name) const {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Signature*>(dlsym(handle_, name));
-    }
-
-  private:
-    void* handle_;
-};
+using testsupport::gbk;
+using testsupport::HostLibrary;
+using testsupport::utf8;
 
 using DefaultScheme = const char*(std::int32_t, const char*, const char*);
 using RefreshList = std::int32_t(std::int32_t, std::int32_t, const char*, const char*, std::int32_t,
@@ -85,8 +52,8 @@ class HostPickTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(db.ready());
-        ASSERT_TRUE(pick.loaded()) << dlerror();
-        ASSERT_TRUE(scripts.loaded()) << dlerror();
+        ASSERT_TRUE(pick.loaded()) << pick.error();
+        ASSERT_TRUE(scripts.loaded()) << scripts.error();
         defaultScheme = pick.routine<DefaultScheme>("外部接口_取默认方案编号");
         refreshList = pick.routine<RefreshList>("外部接口_刷新超表");
         filter = pick.routine<Filter>("外部接口_筛选");
@@ -178,8 +145,8 @@ class HostPickTest : public ::testing::Test {
     }
 
     testsupport::TestDatabase db;
-    Library pick{"hostpick"};
-    Library scripts{"hostpicktest"};
+    HostLibrary pick{"hostpick"};
+    HostLibrary scripts{"hostpicktest"};
     DefaultScheme* defaultScheme = nullptr;
     RefreshList* refreshList = nullptr;
     Filter* filter = nullptr;
@@ -406,46 +373,35 @@ TEST_F(HostPickTest, FilterCancelledOrUnanswerableChoosesNothing) {
 TEST_F(HostPickTest, PersonAtTheScreenBuildsTheFilter) {
     ASSERT_TRUE(
         db.exec("insert into cs_gl (`编号`, `测试人员`) values ('T1', '张三'), ('T2', '李四')"));
-    const char* previous = std::getenv("TM_UI_NONINTERACTIVE");
-    const std::string saved = previous != nullptr ? previous : "";
-    unsetenv("TM_UI_NONINTERACTIVE");
-
     std::string title;
-    int ticks = 0;
-    auto* timer = new QTimer(QApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        // A dialog that cannot be driven is closed, so the test ends instead of waiting.
-        if (dialog == nullptr) {
-            if (++ticks > 500) timer->stop();
-            return;
-        }
-        timer->stop();
-        title = dialog->windowTitle().toStdString();
-        QComboBox* field = nullptr;
-        QComboBox* op = nullptr;
-        for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
-            if (box->findText(QStringLiteral("测试人员")) >= 0) field = box;
-            if (box->findText(QStringLiteral("不等于")) >= 0) op = box;
-        }
-        const QList<QLineEdit*> values = dialog->findChildren<QLineEdit*>();
-        QPushButton* ok = nullptr;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->text() == QStringLiteral("确定")) ok = button;
-        }
-        if (field == nullptr || op == nullptr || values.size() != 1 || ok == nullptr) {
-            dialog->reject();
-            return;
-        }
-        field->setCurrentIndex(field->findText(QStringLiteral("测试人员")));
-        op->setCurrentIndex(op->findText(QStringLiteral("不等于")));
-        values.front()->setText(QStringLiteral("张三"));
-        ok->click();
-    });
-    timer->start(10);
-    const std::string scheme = chooseFilter("041_001", "select * from cs_gl");
-    timer->deleteLater();
-    if (!saved.empty()) setenv("TM_UI_NONINTERACTIVE", saved.c_str(), 1);
+    std::string scheme;
+    {
+        const testsupport::InteractiveScope person;
+        const testsupport::OnModalDialog play([&](QDialog* dialog) {
+            title = dialog->windowTitle().toStdString();
+            QComboBox* field = nullptr;
+            QComboBox* op = nullptr;
+            for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+                if (box->findText(QStringLiteral("测试人员")) >= 0) field = box;
+                if (box->findText(QStringLiteral("不等于")) >= 0) op = box;
+            }
+            const QList<QLineEdit*> values = dialog->findChildren<QLineEdit*>();
+            QPushButton* ok = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("确定")) ok = button;
+            }
+            // A dialog that cannot be driven is closed, so the test ends instead of waiting.
+            if (field == nullptr || op == nullptr || values.size() != 1 || ok == nullptr) {
+                dialog->reject();
+                return;
+            }
+            field->setCurrentIndex(field->findText(QStringLiteral("测试人员")));
+            op->setCurrentIndex(op->findText(QStringLiteral("不等于")));
+            values.front()->setText(QStringLiteral("张三"));
+            ok->click();
+        });
+        scheme = chooseFilter("041_001", "select * from cs_gl");
+    }
 
     EXPECT_EQ(title, "筛选");
     ASSERT_FALSE(scheme.empty());
@@ -454,20 +410,11 @@ TEST_F(HostPickTest, PersonAtTheScreenBuildsTheFilter) {
 }
 
 TEST_F(HostPickTest, LibraryExportsExactlyItsThreeRoutines) {
-    const std::string command = "nm -D --defined-only '" + libraryPath("hostpick") + "'";
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    ASSERT_NE(pipe, nullptr);
-    std::set<std::string> functions;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-        char type = '?';
-        char name[4000];
-        if (std::sscanf(line, "%*s %c %3999s", &type, name) == 2 && type == 'T') {
-            functions.insert(name);
-        }
-    }
-    EXPECT_EQ(functions, (std::set<std::string>{"外部接口_取默认方案编号", "外部接口_刷新超表",
-                                                "外部接口_筛选"}));
+    const std::vector<testsupport::DynamicSymbol> symbols = testsupport::definedSymbols("hostpick");
+    ASSERT_FALSE(symbols.empty()) << "nm gave nothing";
+    EXPECT_EQ(
+        testsupport::functionsOf(symbols),
+        (std::set<std::string>{"外部接口_取默认方案编号", "外部接口_刷新超表", "外部接口_筛选"}));
 }
 
 }  // namespace

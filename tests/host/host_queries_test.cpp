@@ -1,57 +1,21 @@
 // The query and transaction routines, called by name through the loaded libraries with GBK
 // texts, as the module calls them.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "runtime/codec.h"
 #include "runtime/db.h"
+#include "testsupport/host_library.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-std::string gbk(std::string_view utf8) {
-    return rt::gbk::fromUtf8(utf8).value();
-}
-std::string utf8(const char* gbkText) {
-    return rt::gbk::toUtf8(gbkText == nullptr ? "" : gbkText).value_or("<not GBK>");
-}
-
-// The build directory: TM_BUILD_DIR, else the one this test program was built into (<build>/bin).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
-// A stand-in library opened by path from the build, as the module opens it.
-class HostLibrary {
-  public:
-    explicit HostLibrary(const std::string& name) {
-        const std::string path = buildDir() + "/lib/lib" + name + ".so";
-        handle_ = dlopen(path.c_str(), RTLD_NOW);
-    }
-    ~HostLibrary() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    HostLibrary(const HostLibrary&) = delete;
-    HostLibrary& operator=(const HostLibrary&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Signature>
-    Signature* routine(const char* name) const {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Signature*>(dlsym(handle_, name));
-    }
-
-  private:
-    void* handle_ = nullptr;
-};
+using testsupport::gbk;
+using testsupport::HostLibrary;
+using testsupport::utf8;
 
 using SingleQuery = const char*(std::int32_t, const char*, const char*);
 using ConnSql = std::int32_t(std::int32_t, const char*);
@@ -61,8 +25,8 @@ using AuditReport = void(std::int32_t, const char*, const char*, const char*, co
 class HostQueriesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(common.loaded()) << dlerror();
-        ASSERT_TRUE(base.loaded()) << dlerror();
+        ASSERT_TRUE(common.loaded()) << common.error();
+        ASSERT_TRUE(base.loaded()) << base.error();
         singleQuery = common.routine<SingleQuery>("外部接口_单项查询");
         multiQuery = common.routine<ConnSql>("外部接口_多项查询");
         execute = common.routine<ConnSql>("外部接口_执行语句");

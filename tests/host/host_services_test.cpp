@@ -1,6 +1,5 @@
 // The version check, rights, titles, messages and the about box, called by name through the
 // loaded libraries with GBK texts, as the module calls them.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,55 +9,21 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "runtime/codec.h"
 #include "runtime/ui/message_box.h"
+#include "testsupport/host_library.h"
 #include "testsupport/qt_application.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
-std::string gbk(std::string_view utf8) {
-    return rt::gbk::fromUtf8(utf8).value();
-}
-std::string utf8(const char* gbkText) {
-    return rt::gbk::toUtf8(gbkText == nullptr ? "" : gbkText).value_or("<not GBK>");
-}
-
-// The build directory: TM_BUILD_DIR, else the one this test program was built into (<build>/bin).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().string();
-}
-
-// A stand-in library opened by path from the build, as the module opens it.
-class HostLibrary {
-  public:
-    explicit HostLibrary(const std::string& name) {
-        const std::string path = buildDir() + "/lib/lib" + name + ".so";
-        handle_ = dlopen(path.c_str(), RTLD_NOW);
-    }
-    ~HostLibrary() {
-        if (handle_ != nullptr) dlclose(handle_);
-    }
-    HostLibrary(const HostLibrary&) = delete;
-    HostLibrary& operator=(const HostLibrary&) = delete;
-
-    bool loaded() const { return handle_ != nullptr; }
-    template <typename Signature>
-    Signature* routine(const char* name) const {
-        return handle_ == nullptr ? nullptr : reinterpret_cast<Signature*>(dlsym(handle_, name));
-    }
-
-  private:
-    void* handle_ = nullptr;
-};
+using testsupport::gbk;
+using testsupport::HostLibrary;
+using testsupport::utf8;
 
 using VersionCheck = std::int32_t(std::int32_t, const char*);
 using Rights = const char*(std::int32_t, const char*, const char*);
@@ -87,8 +52,8 @@ std::string moduleRequirements(const std::vector<std::string>& libraries) {
 class HostServicesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(common.loaded()) << dlerror();
-        ASSERT_TRUE(base.loaded()) << dlerror();
+        ASSERT_TRUE(common.loaded()) << common.error();
+        ASSERT_TRUE(base.loaded()) << base.error();
         versionCheck = common.routine<VersionCheck>("外部接口_版本需求检查");
         rights = common.routine<Rights>("外部接口_取权限");
         messageByCode = common.routine<MessageByCode>("外部接口_信息框");

@@ -1,6 +1,5 @@
 // The skin's colours and picture files, read as the module reads them: the path from the
 // routine, the file whole, a picture out of a group by index.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -19,6 +18,7 @@
 #include "runtime/files.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/host_library.h"
 #include "testsupport/qt_application.h"
 
 namespace {
@@ -52,13 +52,6 @@ std::vector<int> range(int from, int to) {
     return values;
 }
 
-// The build directory: $TM_BUILD_DIR, else the one this test program was built into (bin/..).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::path(rt::files::runDirectory()).parent_path().string();
-}
-
 class HostSkin : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -70,12 +63,11 @@ class HostSkin : public ::testing::Test {
         cacheRoot_ = pattern;
         if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntimeDir_ = old;
         setenv("XDG_RUNTIME_DIR", cacheRoot_.c_str(), 1);
-        const std::string path = buildDir() + "/lib/libhostskin.so";
-        library_ = dlopen(path.c_str(), RTLD_NOW);
-        ASSERT_NE(library_, nullptr) << dlerror();
+        library_.emplace("hostskin");
+        ASSERT_TRUE(library_->loaded()) << library_->error();
     }
     static void TearDownTestSuite() {
-        if (library_ != nullptr) dlclose(library_);
+        library_.reset();
         if (oldRuntimeDir_) {
             setenv("XDG_RUNTIME_DIR", oldRuntimeDir_->c_str(), 1);
         } else {
@@ -84,11 +76,11 @@ class HostSkin : public ::testing::Test {
         std::error_code ignored;
         std::filesystem::remove_all(cacheRoot_, ignored);
     }
-    void SetUp() override { ASSERT_NE(library_, nullptr); }
+    void SetUp() override { ASSERT_TRUE(library_ && library_->loaded()); }
 
     template <typename Signature>
     static Signature* routine(const std::string& name) {
-        auto* found = reinterpret_cast<Signature*>(dlsym(library_, name.c_str()));
+        auto* found = library_ ? library_->routine<Signature>(name) : nullptr;
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -105,7 +97,7 @@ class HostSkin : public ::testing::Test {
         return rt::files::readAll(path).value_or(rt::Bytes{});
     }
 
-    static inline void* library_ = nullptr;
+    static inline std::optional<testsupport::HostLibrary> library_;
     static inline std::string cacheRoot_;
     static inline std::optional<std::string> oldRuntimeDir_;
 };

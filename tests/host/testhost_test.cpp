@@ -7,26 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/db.h"
-#include "runtime/files.h"
+#include "testsupport/dynamic_symbols.h"
+#include "testsupport/host_library.h"
 #include "testsupport/test_database.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The build directory: $TM_BUILD_DIR, else the one this test program was built into (bin/..).
-std::string buildDir() {
-    const char* dir = std::getenv("TM_BUILD_DIR");
-    if (dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::path(rt::files::runDirectory()).parent_path().string();
-}
-
+using testsupport::buildDir;
 struct ProgramRun {
     int exitCode = -1;
     std::string output;  // stdout and stderr
@@ -161,26 +155,6 @@ TEST(TesthostBuild, SettingsFileBesideTheProgramNamesThePrivateDatabase) {
     EXPECT_EQ(params->socket.substr(params->socket.rfind('/') + 1), "mariadbd.sock");
 }
 
-struct DynamicSymbol {
-    char type = '?';
-    std::string name;
-};
-
-std::vector<DynamicSymbol> definedSymbols(const std::string& library) {
-    std::vector<DynamicSymbol> symbols;
-    const std::string command =
-        "nm -D --defined-only '" + buildDir() + "/lib/lib" + library + ".so' 2>/dev/null";
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (pipe == nullptr) return symbols;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-        char type = '?';
-        char name[4000];
-        if (std::sscanf(line, "%*s %c %3999s", &type, name) == 2) symbols.push_back({type, name});
-    }
-    return symbols;
-}
-
 TEST(TesthostBuild, LayoutAndSkinLibrariesExportExactlyTheirRoutines) {
     std::set<std::string> skin = {
         "外部接口_界面色_取背景颜色",           "外部接口_界面色_取边框颜色",
@@ -199,25 +173,8 @@ TEST(TesthostBuild, LayoutAndSkinLibrariesExportExactlyTheirRoutines) {
          {"外部接口_调整窗口_初始化", "外部接口_调整窗口_执行", "外部接口_调整窗口_执行分割条"}},
         {"hostskin", skin},
     };
-    const std::set<std::string> linkerMarks = {"__bss_start", "_edata", "_end"};
-    for (const auto& expected : libraries) {
-        SCOPED_TRACE(expected.library);
-        const std::vector<DynamicSymbol> symbols = definedSymbols(expected.library);
-        ASSERT_FALSE(symbols.empty()) << "nm gave nothing";
-        std::set<std::string> functions;
-        for (const DynamicSymbol& symbol : symbols) {
-            if (symbol.type == 'T') {
-                functions.insert(symbol.name);
-            } else {
-                // Only the linker's marks and instances of the standard library's templates.
-                EXPECT_TRUE(linkerMarks.count(symbol.name) == 1 ||
-                            (symbol.name.rfind("_Z", 0) == 0 &&
-                             symbol.name.find("host") == std::string::npos))
-                    << symbol.type << " " << symbol.name;
-            }
-        }
-        EXPECT_EQ(functions, expected.routines);
-    }
+    for (const auto& expected : libraries)
+        testsupport::expectExportsExactly(expected.library, expected.routines, "host");
 }
 
 }  // namespace

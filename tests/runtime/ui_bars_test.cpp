@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -21,7 +20,9 @@
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
-#include "testsupport/qt_application.h"
+#include "testsupport/png_bytes.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
@@ -30,65 +31,55 @@ using rt::ui::ControlRef;
 using rt::ui::Event;
 using rt::ui::EventArgs;
 using rt::ui::ToolButtonStyle;
+using testsupport::click;
+using testsupport::mouse;
+using testsupport::solidPng;
+using testsupport::widgetNamed;
 
 constexpr int kWindow = 9301;
 enum Unit { Toolbar = 1, Status = 2, Tabs = 3, PageBar = 4, VerticalBar = 5, HorizontalBar = 6 };
 
 rt::ui::WindowDef barsWindow() {
-    rt::ui::WindowDef w;
-    w.id = kWindow;
-    w.name = "bars_test";
-    w.caption = "bars test";
-    w.geometry = {0, 0, 600, 400};
-    w.units = {
-        {Toolbar,
-         "bars_toolbar",
-         ControlKind::Toolbar,
-         0,
-         {0, 0, 600, 64},
-         {{"buttons", "新建\t0\t0\n\t-1\t2\n打开\t1\t1\n保存\t2\t0"}}},
-        {Status,
-         "bars_status",
-         ControlKind::StatusBar,
-         0,
-         {0, 376, 600, 24},
-         {{"panels", "就绪\t120\n用户\t80\n\t0"}}},
-        {Tabs,
-         "bars_tabs",
-         ControlKind::TabControl,
-         0,
-         {10, 70, 400, 200},
-         {{"pages", "常规\n高级\n其他"}}},
-        {PageBar,
-         "bars_page_bar",
-         ControlKind::Splitter,
-         Tabs,
-         {50, 10, 4, 100},
-         {{"page", "1"}, {"orientation", "vertical"}}},
-        {VerticalBar,
-         "bars_vertical",
-         ControlKind::Splitter,
-         0,
-         {450, 70, 4, 300},
-         {{"orientation", "vertical"}}},
-        {HorizontalBar,
-         "bars_horizontal",
-         ControlKind::Splitter,
-         0,
-         {0, 300, 440, 4},
-         {{"orientation", "horizontal"}}},
-    };
-    return w;
-}
-
-template <typename T>
-T* widgetNamed(const char* name) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == name) {
-            if (auto* typed = qobject_cast<T*>(widget)) return typed;
-        }
-    }
-    return nullptr;
+    return testsupport::windowDef(
+        kWindow, "bars_test", "bars test", {0, 0, 600, 400},
+        {
+            {Toolbar,
+             "bars_toolbar",
+             ControlKind::Toolbar,
+             0,
+             {0, 0, 600, 64},
+             {{"buttons", "新建\t0\t0\n\t-1\t2\n打开\t1\t1\n保存\t2\t0"}}},
+            {Status,
+             "bars_status",
+             ControlKind::StatusBar,
+             0,
+             {0, 376, 600, 24},
+             {{"panels", "就绪\t120\n用户\t80\n\t0"}}},
+            {Tabs,
+             "bars_tabs",
+             ControlKind::TabControl,
+             0,
+             {10, 70, 400, 200},
+             {{"pages", "常规\n高级\n其他"}}},
+            {PageBar,
+             "bars_page_bar",
+             ControlKind::Splitter,
+             Tabs,
+             {50, 10, 4, 100},
+             {{"page", "1"}, {"orientation", "vertical"}}},
+            {VerticalBar,
+             "bars_vertical",
+             ControlKind::Splitter,
+             0,
+             {450, 70, 4, 300},
+             {{"orientation", "vertical"}}},
+            {HorizontalBar,
+             "bars_horizontal",
+             ControlKind::Splitter,
+             0,
+             {0, 300, 440, 4},
+             {{"orientation", "horizontal"}}},
+        });
 }
 
 QToolButton* toolButton(const QString& caption) {
@@ -100,34 +91,10 @@ QToolButton* toolButton(const QString& caption) {
     return nullptr;
 }
 
-void mouse(QWidget* widget, QEvent::Type type, QPoint at) {
-    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void click(QWidget* widget, QPoint at) {
-    mouse(widget, QEvent::MouseButtonPress, at);
-    mouse(widget, QEvent::MouseButtonRelease, at);
-}
-
-rt::Bytes solidPng(QColor color) {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return rt::Bytes(data.begin(), data.end());
-}
-
 class UiBars : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::qtApplication();
-        rt::ui::registerWindow(barsWindow());
-        ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
+        ASSERT_TRUE(window.loaded());
         for (int unit : {Toolbar, Tabs, PageBar, VerticalBar, HorizontalBar}) {
             for (Event event :
                  {Event::Clicked, Event::ArrowClicked, Event::SelectionChanged, Event::Moved}) {
@@ -138,14 +105,10 @@ class UiBars : public ::testing::Test {
         rt::ui::processEvents();
     }
 
-    void TearDown() override {
-        rt::ui::unload(kWindow);
-        rt::ui::unbindWindow(kWindow);
-    }
-
     static ControlRef ref(int unit) { return {kWindow, unit}; }
 
     std::vector<EventArgs> events;
+    testsupport::LoadedWindow window{barsWindow()};
 };
 
 TEST_F(UiBars, ToolbarButtonsComeFromThePropertyAndKeepTheirStates) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
@@ -18,6 +17,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,39 +26,23 @@
 #include "runtime/ui/events.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/png_bytes.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
 using namespace rt::ui;
+using testsupport::solidPng;
 
 constexpr int kWindow = 7201;
 constexpr const char* kCaption = "控件测试 7201";
 
-// Tests never open a window on a real display, whatever environment the runner passed.
-bool startApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return ensureApplication();
-}
-
-UnitDef unit(int id, const char* name, ControlKind kind, Rect geometry, int parent = 0,
-             Properties properties = {}) {
-    UnitDef def;
-    def.id = id;
-    def.name = name;
-    def.kind = kind;
-    def.parent = parent;
-    def.geometry = geometry;
-    def.properties = std::move(properties);
-    return def;
-}
+using testsupport::unit;
 
 template <typename T>
 T* child(const char* name) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowTitle() != QString::fromUtf8(kCaption)) continue;
-        return top->findChild<T*>(QString::fromUtf8(name));
-    }
-    return nullptr;
+    return testsupport::childOf<T>(kCaption, name);
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPointF at) {
@@ -82,16 +66,6 @@ void typeText(QWidget* widget, const QString& text) {
     }
 }
 
-rt::Bytes solidPng(QColor color, int w, int h) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return rt::Bytes(data.begin(), data.end());
-}
-
 QColor pixelAt(QWidget* widget, int x, int y) {
     return widget->grab().toImage().pixelColor(x, y);
 }
@@ -99,46 +73,44 @@ QColor pixelAt(QWidget* widget, int x, int y) {
 class UiControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(startApplication());
-        WindowDef def;
-        def.id = kWindow;
-        def.name = "controls";
-        def.caption = kCaption;
-        def.geometry = Rect{0, 0, 480, 360};
-        def.units = {
-            unit(1, "check", ControlKind::CheckBox, {10, 10, 120, 20}, 0, {{"caption", "选中"}}),
-            unit(2, "radioA", ControlKind::RadioBox, {10, 40, 120, 20}, 0, {{"checked", "1"}}),
-            unit(3, "radioB", ControlKind::RadioBox, {10, 60, 120, 20}),
-            unit(4, "edit", ControlKind::EditBox, {150, 10, 150, 24}, 0, {{"tag", "初始"}}),
-            unit(5, "memo", ControlKind::EditBox, {150, 40, 150, 60}, 0, {{"style", "multiline"}}),
-            unit(6, "secret", ControlKind::EditBox, {150, 110, 150, 24}, 0,
-                 {{"style", "password"}}),
-            unit(7, "date", ControlKind::DateBox, {310, 10, 150, 24}),
-            unit(8, "super", ControlKind::SuperButton, {10, 90, 40, 30}),
-            unit(9, "graphic", ControlKind::GraphicButton, {60, 90, 40, 30}),
-            unit(10, "colour", ControlKind::ColorPicker, {310, 40, 60, 24}),
-            unit(11, "tick", ControlKind::Timer, {}, 0, {{"interval", "5"}, {"enabled", "0"}}),
-            unit(12, "group", ControlKind::GroupBox, {10, 140, 200, 100}, 0, {{"caption", "分组"}}),
-            unit(13, "inGroup", ControlKind::Label, {10, 20, 100, 20}, 12,
-                 {{"caption", "组内"}, {"alignment", "right"}}),
-            unit(14, "shape", ControlKind::ShapeBox, {220, 140, 60, 40}),
-            unit(15, "picture", ControlKind::PictureBox, {290, 140, 60, 40}),
-            unit(16, "stretched", ControlKind::PictureBox, {360, 140, 60, 40}, 0,
-                 {{"stretch", "1"}}),
-            unit(17, "editor", ControlKind::DocumentEditor, {10, 250, 100, 50}),
-            unit(18, "grid", ControlKind::ReportGrid, {120, 250, 100, 50}),
-            unit(19, "dialog", ControlKind::CommonDialog, {}, 0,
-                 {{"filter", "文本|*.txt"}, {"title", "打开"}}),
-            unit(20, "label", ControlKind::Label, {230, 250, 100, 20}, 0, {{"caption", "标签"}}),
-        };
-        registerWindow(def);
-        ASSERT_TRUE(loadNonModal(kWindow));
+        ASSERT_TRUE(testsupport::startUiApplication());
+        window_.emplace(testsupport::windowDef(
+            kWindow, "controls", kCaption, {0, 0, 480, 360},
+            {
+                unit(1, "check", ControlKind::CheckBox, {10, 10, 120, 20}, 0,
+                     {{"caption", "选中"}}),
+                unit(2, "radioA", ControlKind::RadioBox, {10, 40, 120, 20}, 0, {{"checked", "1"}}),
+                unit(3, "radioB", ControlKind::RadioBox, {10, 60, 120, 20}),
+                unit(4, "edit", ControlKind::EditBox, {150, 10, 150, 24}, 0, {{"tag", "初始"}}),
+                unit(5, "memo", ControlKind::EditBox, {150, 40, 150, 60}, 0,
+                     {{"style", "multiline"}}),
+                unit(6, "secret", ControlKind::EditBox, {150, 110, 150, 24}, 0,
+                     {{"style", "password"}}),
+                unit(7, "date", ControlKind::DateBox, {310, 10, 150, 24}),
+                unit(8, "super", ControlKind::SuperButton, {10, 90, 40, 30}),
+                unit(9, "graphic", ControlKind::GraphicButton, {60, 90, 40, 30}),
+                unit(10, "colour", ControlKind::ColorPicker, {310, 40, 60, 24}),
+                unit(11, "tick", ControlKind::Timer, {}, 0, {{"interval", "5"}, {"enabled", "0"}}),
+                unit(12, "group", ControlKind::GroupBox, {10, 140, 200, 100}, 0,
+                     {{"caption", "分组"}}),
+                unit(13, "inGroup", ControlKind::Label, {10, 20, 100, 20}, 12,
+                     {{"caption", "组内"}, {"alignment", "right"}}),
+                unit(14, "shape", ControlKind::ShapeBox, {220, 140, 60, 40}),
+                unit(15, "picture", ControlKind::PictureBox, {290, 140, 60, 40}),
+                unit(16, "stretched", ControlKind::PictureBox, {360, 140, 60, 40}, 0,
+                     {{"stretch", "1"}}),
+                unit(17, "editor", ControlKind::DocumentEditor, {10, 250, 100, 50}),
+                unit(18, "grid", ControlKind::ReportGrid, {120, 250, 100, 50}),
+                unit(19, "dialog", ControlKind::CommonDialog, {}, 0,
+                     {{"filter", "文本|*.txt"}, {"title", "打开"}}),
+                unit(20, "label", ControlKind::Label, {230, 250, 100, 20}, 0,
+                     {{"caption", "标签"}}),
+            }));
+        ASSERT_TRUE(window_->loaded());
     }
     void TearDown() override {
-        unload(kWindow);
-        unbindWindow(kWindow);
+        window_.reset();
         clearDialogQueues();
-        processEvents();
     }
 
     // Counts the events of one kind each unit raises.
@@ -148,6 +120,7 @@ class UiControlsTest : public ::testing::Test {
     }
 
     std::vector<EventArgs> raised_;
+    std::optional<testsupport::LoadedWindow> window_;
 };
 
 TEST_F(UiControlsTest, CheckAndRadioBoxesRaiseClickedOnlyForTheUser) {

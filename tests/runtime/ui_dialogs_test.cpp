@@ -22,28 +22,13 @@
 #include <vector>
 
 #include "runtime/ui/dialogs.h"
+#include "testsupport/person_at_screen.h"
 #include "testsupport/qt_application.h"
 
 namespace {
 
 using rt::ui::FontChoice;
-
-// Lets real dialogs run: the runtime shows none while TM_UI_NONINTERACTIVE is set.
-class InteractiveScope {
-  public:
-    InteractiveScope() {
-        if (const char* value = std::getenv("TM_UI_NONINTERACTIVE")) saved_ = value;
-        unsetenv("TM_UI_NONINTERACTIVE");
-    }
-    ~InteractiveScope() {
-        if (saved_) setenv("TM_UI_NONINTERACTIVE", saved_->c_str(), 1);
-    }
-    InteractiveScope(const InteractiveScope&) = delete;
-    InteractiveScope& operator=(const InteractiveScope&) = delete;
-
-  private:
-    std::optional<std::string> saved_;
-};
+using testsupport::InteractiveScope;
 
 // Runs `act` once on the first shown dialog of type T (and object name, when given). A dialog
 // still open 5 s later is rejected with a failure, so that a fault cannot hang the run.

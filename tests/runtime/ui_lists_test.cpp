@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QTreeView>
 
 #include <chrono>
@@ -21,7 +18,9 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
-#include "testsupport/qt_application.h"
+#include "testsupport/png_bytes.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
@@ -30,6 +29,10 @@ using rt::ui::ControlKind;
 using rt::ui::ControlRef;
 using rt::ui::Event;
 using rt::ui::EventArgs;
+using testsupport::click;
+using testsupport::mouse;
+using testsupport::solidPng;
+using testsupport::widgetNamed;
 
 constexpr int kWindow = 9312;
 enum Unit { Combo = 1, Plain = 2, Checks = 3, Report = 4 };
@@ -39,54 +42,29 @@ const ControlRef kChecks{kWindow, Checks};
 const ControlRef kReport{kWindow, Report};
 
 rt::ui::WindowDef listsWindow() {
-    rt::ui::WindowDef w;
-    w.id = kWindow;
-    w.name = "lists_test";
-    w.caption = "lists test";
-    w.geometry = {0, 0, 700, 500};
-    w.units = {
-        {Combo,
-         "lists_combo",
-         ControlKind::ComboBox,
-         0,
-         {10, 10, 200, 24},
-         {{"index", "1"}, {"items", "甲\t5\n乙\t7\nabc\nABC\t-3"}}},
-        {Plain, "lists_plain", ControlKind::ComboBox, 0, {10, 40, 200, 24}, {}},
-        {Checks,
-         "lists_checks",
-         ControlKind::CheckListBox,
-         0,
-         {10, 70, 200, 120},
-         {{"items", "一\n二\n三"}}},
-        {Report,
-         "lists_report",
-         ControlKind::ReportList,
-         0,
-         {220, 10, 460, 460},
-         {{"columns", "编号\t60\n标题\t200\tright\n状态\t80\tcenter"}}},
-    };
-    return w;
-}
-
-template <typename T>
-T* widgetNamed(const char* name) {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == name) {
-            if (auto* typed = qobject_cast<T*>(widget)) return typed;
-        }
-    }
-    return nullptr;
-}
-
-void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button) {
-    QMouseEvent event(type, at, target->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
-void click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(target, QEvent::MouseButtonPress, at, button);
-    mouse(target, QEvent::MouseButtonRelease, at, button);
+    return testsupport::windowDef(
+        kWindow, "lists_test", "lists test", {0, 0, 700, 500},
+        {
+            {Combo,
+             "lists_combo",
+             ControlKind::ComboBox,
+             0,
+             {10, 10, 200, 24},
+             {{"index", "1"}, {"items", "甲\t5\n乙\t7\nabc\nABC\t-3"}}},
+            {Plain, "lists_plain", ControlKind::ComboBox, 0, {10, 40, 200, 24}, {}},
+            {Checks,
+             "lists_checks",
+             ControlKind::CheckListBox,
+             0,
+             {10, 70, 200, 120},
+             {{"items", "一\n二\n三"}}},
+            {Report,
+             "lists_report",
+             ControlKind::ReportList,
+             0,
+             {220, 10, 460, 460},
+             {{"columns", "编号\t60\n标题\t200\tright\n状态\t80\tcenter"}}},
+        });
 }
 
 void key(QWidget* target, int code) {
@@ -96,22 +74,10 @@ void key(QWidget* target, int code) {
     QCoreApplication::sendEvent(target, &release);
 }
 
-rt::Bytes png(int width, int height) {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return rt::Bytes(data.begin(), data.end());
-}
-
 class UiLists : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::qtApplication();
-        rt::ui::registerWindow(listsWindow());
-        ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
+        ASSERT_TRUE(window.loaded());
         for (int unit : {Combo, Plain, Checks, Report}) {
             for (Event event : {Event::SelectionChanged, Event::CheckChanged, Event::ItemChosen,
                                 Event::RightClicked, Event::DoubleClicked}) {
@@ -122,11 +88,6 @@ class UiLists : public ::testing::Test {
         rt::ui::processEvents();
         report = widgetNamed<QTreeView>("lists_report");
         ASSERT_NE(report, nullptr);
-    }
-
-    void TearDown() override {
-        rt::ui::unload(kWindow);
-        rt::ui::unbindWindow(kWindow);
     }
 
     void fillReport(int rows) {
@@ -142,6 +103,7 @@ class UiLists : public ::testing::Test {
 
     std::vector<EventArgs> events;
     QTreeView* report = nullptr;
+    testsupport::LoadedWindow window{listsWindow()};
 };
 
 TEST_F(UiLists, ComboItemsComeFromTheDefinition) {
@@ -378,8 +340,8 @@ TEST_F(UiLists, ReportCheckBoxesAndImages) {
     EXPECT_EQ(events.size(), 2u);
     EXPECT_FALSE(rt::ui::listRowChecked(kReport, 1));
 
-    EXPECT_EQ(rt::ui::listAddImage(kReport, png(32, 32)), 0);
-    EXPECT_EQ(rt::ui::listAddImage(kReport, png(16, 8)), 1);
+    EXPECT_EQ(rt::ui::listAddImage(kReport, solidPng(Qt::red, 32, 32)), 0);
+    EXPECT_EQ(rt::ui::listAddImage(kReport, solidPng(Qt::red, 16, 8)), 1);
     EXPECT_EQ(rt::ui::listAddImage(kReport, rt::bytesOf("not an image")), -1);
     EXPECT_EQ(rt::ui::listImageCount(kReport), 2);
     rt::ui::listSetRowImage(kReport, 3, 1);

@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +15,8 @@
 #include "runtime/ui/menus.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
-#include "testsupport/qt_application.h"
+#include "testsupport/person_at_screen.h"
+#include "testsupport/ui_window.h"
 
 namespace {
 
@@ -24,6 +24,7 @@ using rt::ui::ControlKind;
 using rt::ui::ControlRef;
 using rt::ui::Event;
 using rt::ui::EventArgs;
+using testsupport::InteractiveScope;
 
 constexpr int kWindow = 9302;
 enum Unit {
@@ -39,54 +40,31 @@ enum Unit {
 };
 
 rt::ui::WindowDef menuWindow() {
-    rt::ui::WindowDef w;
-    w.id = kWindow;
-    w.name = "menus_test";
-    w.caption = "menus test";
-    w.geometry = {0, 0, 300, 200};
     auto unit = [](int id, ControlKind kind, int parent, const char* caption,
                    rt::ui::Properties more = {}) {
         rt::ui::Properties properties{{"caption", caption}};
         properties.insert(properties.end(), more.begin(), more.end());
         return rt::ui::UnitDef{id, "menu_unit_" + std::to_string(id), kind, parent, {}, properties};
     };
-    w.units = {
-        unit(FileMenu, ControlKind::Menu, 0, "文件"),
-        unit(Open, ControlKind::MenuItem, FileMenu, "打开"),
-        unit(Line, ControlKind::MenuItem, FileMenu, "-"),
-        unit(Close, ControlKind::MenuItem, FileMenu, "关闭", {{"enabled", "0"}}),
-        unit(Recent, ControlKind::Menu, FileMenu, "最近"),
-        unit(RecentFirst, ControlKind::MenuItem, Recent, "a.txt"),
-        unit(Hidden, ControlKind::MenuItem, FileMenu, "隐藏", {{"visible", "0"}}),
-        unit(EditMenu, ControlKind::Menu, 0, "编辑"),
-        unit(Copy, ControlKind::MenuItem, EditMenu, "复制"),
-    };
-    return w;
+    return testsupport::windowDef(
+        kWindow, "menus_test", "menus test", {0, 0, 300, 200},
+        {
+            unit(FileMenu, ControlKind::Menu, 0, "文件"),
+            unit(Open, ControlKind::MenuItem, FileMenu, "打开"),
+            unit(Line, ControlKind::MenuItem, FileMenu, "-"),
+            unit(Close, ControlKind::MenuItem, FileMenu, "关闭", {{"enabled", "0"}}),
+            unit(Recent, ControlKind::Menu, FileMenu, "最近"),
+            unit(RecentFirst, ControlKind::MenuItem, Recent, "a.txt"),
+            unit(Hidden, ControlKind::MenuItem, FileMenu, "隐藏", {{"visible", "0"}}),
+            unit(EditMenu, ControlKind::Menu, 0, "编辑"),
+            unit(Copy, ControlKind::MenuItem, EditMenu, "复制"),
+        });
 }
-
-// Lets a real popup run: the runtime shows none while TM_UI_NONINTERACTIVE is set.
-class InteractiveScope {
-  public:
-    InteractiveScope() {
-        if (const char* value = std::getenv("TM_UI_NONINTERACTIVE")) saved_ = value;
-        unsetenv("TM_UI_NONINTERACTIVE");
-    }
-    ~InteractiveScope() {
-        if (saved_) setenv("TM_UI_NONINTERACTIVE", saved_->c_str(), 1);
-    }
-    InteractiveScope(const InteractiveScope&) = delete;
-    InteractiveScope& operator=(const InteractiveScope&) = delete;
-
-  private:
-    std::optional<std::string> saved_;
-};
 
 class UiMenus : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::qtApplication();
-        rt::ui::registerWindow(menuWindow());
-        ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
+        ASSERT_TRUE(window.loaded());
         for (int unit = 1; unit <= Copy; ++unit) {
             rt::ui::bind(kWindow, unit, Event::Clicked, [this](EventArgs& args) {
                 clicked.push_back(args.source.unit);
@@ -95,15 +73,11 @@ class UiMenus : public ::testing::Test {
         }
     }
 
-    void TearDown() override {
-        rt::ui::unload(kWindow);
-        rt::ui::unbindWindow(kWindow);
-    }
-
     static ControlRef ref(int unit) { return {kWindow, unit}; }
 
     std::vector<int> clicked;
     bool popupOpenAtClick = false;
+    testsupport::LoadedWindow window{menuWindow()};
 };
 
 TEST_F(UiMenus, ScriptedChoicesRaiseClickedOnlyOnChoosableItems) {

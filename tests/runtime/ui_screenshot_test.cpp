@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -23,6 +22,9 @@
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/png_bytes.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
@@ -31,23 +33,7 @@ using namespace rt::ui;
 constexpr int kWindow = 7301;
 constexpr const char* kCaption = "测试管理 – 中文字形";
 
-// Tests never open a window on a real display, whatever environment the runner passed.
-bool startApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return ensureApplication();
-}
-
-UnitDef unit(int id, const char* name, ControlKind kind, Rect geometry, int parent = 0,
-             Properties properties = {}) {
-    UnitDef def;
-    def.id = id;
-    def.name = name;
-    def.kind = kind;
-    def.parent = parent;
-    def.geometry = geometry;
-    def.properties = std::move(properties);
-    return def;
-}
+using testsupport::unit;
 
 // A small picture: a coloured disc with a dark ring, as PNG bytes.
 rt::Bytes disc(QColor color, int size) {
@@ -59,11 +45,7 @@ rt::Bytes disc(QColor color, int size) {
     painter.setPen(QPen(color.darker(160), 2));
     painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
     painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return rt::Bytes(data.begin(), data.end());
+    return testsupport::pngBytes(image);
 }
 
 std::string screenshotPath() {
@@ -73,60 +55,57 @@ std::string screenshotPath() {
 }
 
 WindowDef allControls() {
-    WindowDef def;
-    def.id = kWindow;
-    def.name = "allControls";
-    def.caption = kCaption;
-    def.geometry = Rect{0, 0, 800, 560};
-    def.units = {
-        unit(1, "toolbar", ControlKind::Toolbar, {0, 0, 800, 30}, 0,
-             {{"buttons", "新建\t0\t0\n打开\t1\t1\n-\t-1\t2\n保存\t2\t0"}, {"style", "list"}}),
-        unit(2, "title", ControlKind::Label, {10, 40, 380, 28}, 0,
-             {{"caption", "测试管理 – 中文字形"}}),
-        unit(3, "edit", ControlKind::EditBox, {10, 74, 180, 24}, 0,
-             {{"caption", "编辑框：缺陷描述"}}),
-        unit(4, "memo", ControlKind::EditBox, {200, 74, 190, 50}, 0,
-             {{"style", "multiline"}, {"caption", "多行文本\n第二行内容"}}),
-        unit(5, "button", ControlKind::Button, {10, 104, 80, 28}, 0, {{"caption", "确定"}}),
-        unit(6, "super", ControlKind::SuperButton, {100, 104, 90, 28}, 0,
-             {{"caption", "超级按钮"}}),
-        unit(7, "graphic", ControlKind::GraphicButton, {10, 138, 32, 32}),
-        unit(8, "check", ControlKind::CheckBox, {50, 140, 90, 24}, 0,
-             {{"caption", "复选框"}, {"checked", "1"}}),
-        unit(9, "radio", ControlKind::RadioBox, {140, 140, 90, 24}, 0,
-             {{"caption", "单选框"}, {"checked", "1"}}),
-        unit(10, "combo", ControlKind::ComboBox, {240, 140, 150, 24}, 0,
-             {{"items", "功能测试\t1\n性能测试\t2\n界面测试\t3"}, {"index", "1"}}),
-        unit(11, "checkList", ControlKind::CheckListBox, {10, 176, 180, 80}, 0,
-             {{"items", "登录模块\n查询模块\n打印模块"}}),
-        unit(12, "date", ControlKind::DateBox, {200, 176, 190, 24}),
-        unit(13, "colour", ControlKind::ColorPicker, {200, 206, 60, 24}),
-        unit(14, "picture", ControlKind::PictureBox, {270, 206, 48, 48}),
-        unit(15, "shape", ControlKind::ShapeBox, {330, 206, 60, 48}, 0,
-             {{"fill", "13434828"}, {"line", "32768"}}),
-        unit(16, "group", ControlKind::GroupBox, {10, 262, 380, 80}, 0,
-             {{"caption", "分组框：测试项目"}}),
-        unit(17, "groupLabel", ControlKind::Label, {10, 24, 200, 20}, 16,
-             {{"caption", "组内标签：项目名称"}}),
-        unit(18, "tree", ControlKind::TreeView, {410, 40, 170, 300}),
-        unit(19, "splitter", ControlKind::Splitter, {582, 40, 6, 300}, 0,
-             {{"orientation", "vertical"}}),
-        unit(20, "list", ControlKind::ReportList, {590, 40, 200, 300}, 0,
-             {{"columns", "编号\t50\n标题\t90\n状态\t60"}}),
-        unit(21, "tabs", ControlKind::TabControl, {10, 350, 780, 170}, 0,
-             {{"pages", "测试记录\n缺陷反馈\n附件"}}),
-        unit(22, "pageLabel", ControlKind::Label, {10, 10, 300, 24}, 21,
-             {{"caption", "第一页：测试记录的内容"}, {"page", "0"}}),
-        unit(23, "editor", ControlKind::DocumentEditor, {320, 10, 200, 100}, 21, {{"page", "0"}}),
-        unit(24, "grid", ControlKind::ReportGrid, {530, 10, 200, 100}, 21, {{"page", "0"}}),
-        unit(25, "status", ControlKind::StatusBar, {0, 530, 800, 30}, 0,
-             {{"panels", "就绪\t200\n用户：张三\t200\n项目：测试管理\t300"}}),
-        unit(26, "menu", ControlKind::Menu, {}, 0, {{"caption", "菜单"}}),
-        unit(27, "menuItem", ControlKind::MenuItem, {}, 26, {{"caption", "删除"}}),
-        unit(28, "dialog", ControlKind::CommonDialog, {}, 0, {{"filter", "所有文件|*.*"}}),
-        unit(29, "timer", ControlKind::Timer, {}, 0, {{"interval", "0"}}),
-    };
-    return def;
+    return testsupport::windowDef(
+        kWindow, "allControls", kCaption, {0, 0, 800, 560},
+        {
+            unit(1, "toolbar", ControlKind::Toolbar, {0, 0, 800, 30}, 0,
+                 {{"buttons", "新建\t0\t0\n打开\t1\t1\n-\t-1\t2\n保存\t2\t0"}, {"style", "list"}}),
+            unit(2, "title", ControlKind::Label, {10, 40, 380, 28}, 0,
+                 {{"caption", "测试管理 – 中文字形"}}),
+            unit(3, "edit", ControlKind::EditBox, {10, 74, 180, 24}, 0,
+                 {{"caption", "编辑框：缺陷描述"}}),
+            unit(4, "memo", ControlKind::EditBox, {200, 74, 190, 50}, 0,
+                 {{"style", "multiline"}, {"caption", "多行文本\n第二行内容"}}),
+            unit(5, "button", ControlKind::Button, {10, 104, 80, 28}, 0, {{"caption", "确定"}}),
+            unit(6, "super", ControlKind::SuperButton, {100, 104, 90, 28}, 0,
+                 {{"caption", "超级按钮"}}),
+            unit(7, "graphic", ControlKind::GraphicButton, {10, 138, 32, 32}),
+            unit(8, "check", ControlKind::CheckBox, {50, 140, 90, 24}, 0,
+                 {{"caption", "复选框"}, {"checked", "1"}}),
+            unit(9, "radio", ControlKind::RadioBox, {140, 140, 90, 24}, 0,
+                 {{"caption", "单选框"}, {"checked", "1"}}),
+            unit(10, "combo", ControlKind::ComboBox, {240, 140, 150, 24}, 0,
+                 {{"items", "功能测试\t1\n性能测试\t2\n界面测试\t3"}, {"index", "1"}}),
+            unit(11, "checkList", ControlKind::CheckListBox, {10, 176, 180, 80}, 0,
+                 {{"items", "登录模块\n查询模块\n打印模块"}}),
+            unit(12, "date", ControlKind::DateBox, {200, 176, 190, 24}),
+            unit(13, "colour", ControlKind::ColorPicker, {200, 206, 60, 24}),
+            unit(14, "picture", ControlKind::PictureBox, {270, 206, 48, 48}),
+            unit(15, "shape", ControlKind::ShapeBox, {330, 206, 60, 48}, 0,
+                 {{"fill", "13434828"}, {"line", "32768"}}),
+            unit(16, "group", ControlKind::GroupBox, {10, 262, 380, 80}, 0,
+                 {{"caption", "分组框：测试项目"}}),
+            unit(17, "groupLabel", ControlKind::Label, {10, 24, 200, 20}, 16,
+                 {{"caption", "组内标签：项目名称"}}),
+            unit(18, "tree", ControlKind::TreeView, {410, 40, 170, 300}),
+            unit(19, "splitter", ControlKind::Splitter, {582, 40, 6, 300}, 0,
+                 {{"orientation", "vertical"}}),
+            unit(20, "list", ControlKind::ReportList, {590, 40, 200, 300}, 0,
+                 {{"columns", "编号\t50\n标题\t90\n状态\t60"}}),
+            unit(21, "tabs", ControlKind::TabControl, {10, 350, 780, 170}, 0,
+                 {{"pages", "测试记录\n缺陷反馈\n附件"}}),
+            unit(22, "pageLabel", ControlKind::Label, {10, 10, 300, 24}, 21,
+                 {{"caption", "第一页：测试记录的内容"}, {"page", "0"}}),
+            unit(23, "editor", ControlKind::DocumentEditor, {320, 10, 200, 100}, 21,
+                 {{"page", "0"}}),
+            unit(24, "grid", ControlKind::ReportGrid, {530, 10, 200, 100}, 21, {{"page", "0"}}),
+            unit(25, "status", ControlKind::StatusBar, {0, 530, 800, 30}, 0,
+                 {{"panels", "就绪\t200\n用户：张三\t200\n项目：测试管理\t300"}}),
+            unit(26, "menu", ControlKind::Menu, {}, 0, {{"caption", "菜单"}}),
+            unit(27, "menuItem", ControlKind::MenuItem, {}, 26, {{"caption", "删除"}}),
+            unit(28, "dialog", ControlKind::CommonDialog, {}, 0, {{"filter", "所有文件|*.*"}}),
+            unit(29, "timer", ControlKind::Timer, {}, 0, {{"interval", "0"}}),
+        });
 }
 
 void fill() {
@@ -175,21 +154,17 @@ bool hasSimplifiedChineseFamily() {
 }
 
 TEST(UiScreenshot, EveryKindRendersWithChineseGlyphs) {
-    ASSERT_TRUE(startApplication());
+    ASSERT_TRUE(testsupport::startUiApplication());
     EXPECT_TRUE(hasSimplifiedChineseFamily()) << "no CJK font installed";
-    registerWindow(allControls());
-    ASSERT_TRUE(loadNonModal(kWindow));
+    const testsupport::LoadedWindow window(allControls());
+    ASSERT_TRUE(window.loaded());
     for (const UnitDef& u : allControls().units)
         EXPECT_TRUE(exists({kWindow, u.id})) << u.name;
     fill();
     processEvents();
 
     // 宋体 is what the module asks for; it must come out as an installed CJK face.
-    QLabel* title = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowTitle() == QString::fromUtf8(kCaption))
-            title = top->findChild<QLabel*>("title");
-    }
+    QLabel* title = testsupport::childOf<QLabel>(kCaption, "title");
     ASSERT_NE(title, nullptr);
     const QFontInfo face(title->font());
     EXPECT_TRUE(
@@ -212,10 +187,6 @@ TEST(UiScreenshot, EveryKindRendersWithChineseGlyphs) {
             colours.insert(shot.pixel(x, y));
     }
     EXPECT_GT(colours.size(), 3U) << "the label's area is blank: no glyphs were drawn";
-
-    unload(kWindow);
-    unbindWindow(kWindow);
-    processEvents();
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -16,7 +15,9 @@
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
-#include "testsupport/qt_application.h"
+#include "testsupport/png_bytes.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
@@ -24,28 +25,22 @@ using rt::ui::ControlKind;
 using rt::ui::ControlRef;
 using rt::ui::Event;
 using rt::ui::EventArgs;
+using testsupport::click;
+using testsupport::mouse;
+using testsupport::solidPng;
 
 constexpr int kWindow = 9311;
 constexpr int kTree = 1;
 const ControlRef kRef{kWindow, kTree};
 
 rt::ui::WindowDef treeWindow() {
-    rt::ui::WindowDef w;
-    w.id = kWindow;
-    w.name = "tree_test";
-    w.caption = "tree test";
-    w.geometry = {0, 0, 400, 500};
-    w.units = {{kTree, "tree_test_tree", ControlKind::TreeView, 0, {0, 0, 380, 480}, {}}};
-    return w;
+    return testsupport::windowDef(
+        kWindow, "tree_test", "tree test", {0, 0, 400, 500},
+        {{kTree, "tree_test_tree", ControlKind::TreeView, 0, {0, 0, 380, 480}, {}}});
 }
 
 QTreeWidget* treeWidget() {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (widget->objectName() == "tree_test_tree") {
-            if (auto* tree = qobject_cast<QTreeWidget*>(widget)) return tree;
-        }
-    }
-    return nullptr;
+    return testsupport::widgetNamed<QTreeWidget>("tree_test_tree");
 }
 
 // The widget's own tree order, independent of the runtime's index bookkeeping.
@@ -70,27 +65,6 @@ std::vector<std::string> widgetTexts() {
     return texts;
 }
 
-void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button) {
-    QMouseEvent event(type, at, target->mapToGlobal(at), button,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &event);
-}
-
-void click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    mouse(target, QEvent::MouseButtonPress, at, button);
-    mouse(target, QEvent::MouseButtonRelease, at, button);
-}
-
-rt::Bytes solidPng(QColor color) {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return rt::Bytes(data.begin(), data.end());
-}
-
 QColor centre(const QIcon& icon, QIcon::Mode mode) {
     return icon.pixmap(QSize(16, 16), mode).toImage().pixelColor(8, 8);
 }
@@ -98,9 +72,7 @@ QColor centre(const QIcon& icon, QIcon::Mode mode) {
 class UiTree : public ::testing::Test {
   protected:
     void SetUp() override {
-        testsupport::qtApplication();
-        rt::ui::registerWindow(treeWindow());
-        ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
+        ASSERT_TRUE(window.loaded());
         for (Event event :
              {Event::ItemChosen, Event::MousePressed, Event::DoubleClicked, Event::RightClicked}) {
             rt::ui::bind(kWindow, kTree, event,
@@ -108,11 +80,6 @@ class UiTree : public ::testing::Test {
         }
         rt::ui::processEvents();
         ASSERT_NE(treeWidget(), nullptr);
-    }
-
-    void TearDown() override {
-        rt::ui::unload(kWindow);
-        rt::ui::unbindWindow(kWindow);
     }
 
     // Category trees: each category gets one placeholder child (value 0) until it is opened;
@@ -141,6 +108,7 @@ class UiTree : public ::testing::Test {
     std::vector<EventArgs> events;
     std::vector<int> expandingSeen;
     std::vector<int> stateDuringExpanding;
+    testsupport::LoadedWindow window{treeWindow()};
 };
 
 TEST_F(UiTree, IndexesFollowTreeOrderThroughAddsAndDeletes) {

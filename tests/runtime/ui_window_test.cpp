@@ -1,17 +1,14 @@
+// Windows loaded and unloaded, modally and not, and what their controls answer meanwhile.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,51 +16,19 @@
 #include "runtime/ui/events.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
+#include "ui_window_fixture.h"
 
 namespace {
 
 using namespace rt::ui;
 
-// Tests never open a window on a real display, whatever environment the runner passed.
-bool startApplication() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return ensureApplication();
-}
-
-UnitDef unit(int id, const char* name, ControlKind kind, Rect geometry, int parent = 0,
-             Properties properties = {}) {
-    UnitDef def;
-    def.id = id;
-    def.name = name;
-    def.kind = kind;
-    def.parent = parent;
-    def.geometry = geometry;
-    def.properties = std::move(properties);
-    return def;
-}
-
-WindowDef window(int id, const char* caption, std::vector<UnitDef> units) {
-    WindowDef def;
-    def.id = id;
-    def.name = "window" + std::to_string(id);
-    def.caption = caption;
-    def.geometry = Rect{40, 30, 320, 200};
-    def.units = std::move(units);
-    return def;
-}
-
-QWidget* topLevel(const char* caption) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->windowTitle() == QString::fromUtf8(caption)) return widget;
-    }
-    return nullptr;
-}
-
-template <typename T>
-T* child(const char* caption, const char* name) {
-    QWidget* top = topLevel(caption);
-    return top == nullptr ? nullptr : top->findChild<T*>(QString::fromUtf8(name));
-}
+using testsupport::childOf;
+using testsupport::topLevel;
+using testsupport::unit;
+using window_tests::UiWindowTest;
+using window_tests::window;
 
 void click(QWidget* widget) {
     ASSERT_NE(widget, nullptr);
@@ -94,25 +59,6 @@ class Watchdog {
     bool fired_ = false;
 };
 
-class UiWindowTest : public ::testing::Test {
-  protected:
-    void SetUp() override { ASSERT_TRUE(startApplication()); }
-    void TearDown() override {
-        for (int id : used_) {
-            unload(id);
-            unbindWindow(id);
-        }
-        processEvents();
-    }
-    void use(const WindowDef& def) {
-        registerWindow(def);
-        used_.push_back(def.id);
-    }
-
-  private:
-    std::vector<int> used_;
-};
-
 TEST_F(UiWindowTest, ClickHandlerUnloadsItsOwnModalWindow) {
     use(window(7101, "模态窗口 7101",
                {unit(1, "edit", ControlKind::EditBox, {10, 10, 200, 24}),
@@ -136,7 +82,7 @@ TEST_F(UiWindowTest, ClickHandlerUnloadsItsOwnModalWindow) {
     });
     whenShown(7101, [] {
         setText({7101, 1}, "测试管理");
-        click(child<QPushButton>("模态窗口 7101", "ok"));
+        click(childOf<QPushButton>("模态窗口 7101", "ok"));
     });
     Watchdog watchdog(7101);
 
@@ -160,7 +106,7 @@ TEST_F(UiWindowTest, EnterKeyHandlerUnloadsItsOwnModalWindow) {
         if (args.value == 13) unload(7114);
     });
     whenShown(7114, [] {
-        QLineEdit* edit = child<QLineEdit>("回车 7114", "search");
+        QLineEdit* edit = childOf<QLineEdit>("回车 7114", "search");
         ASSERT_NE(edit, nullptr);
         for (int key : {Qt::Key_A, Qt::Key_Return}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_A ? "a" : "\r");
@@ -333,47 +279,6 @@ TEST_F(UiWindowTest, ControlsOfAWindowNotLoadedAnswerNeutralValues) {
     EXPECT_FALSE(isLoaded(7104));
 }
 
-TEST_F(UiWindowTest, HandlesNameLiveControlsOnlyAndAreNeverReused) {
-    use(window(7105, "句柄 7105",
-               {unit(1, "list", ControlKind::Label, {0, 0, 10, 10}),
-                unit(2, "tick", ControlKind::Timer, {}, 0, {{"interval", "0"}}),
-                unit(3, "edit", ControlKind::EditBox, {0, 20, 10, 10})}));
-    ASSERT_TRUE(loadNonModal(7105));
-    const std::int32_t windowHandle = handleOf({7105, 0});
-    const std::int32_t labelHandle = handleOf({7105, 1});
-    const std::int32_t editHandle = handleOf({7105, 3});
-    EXPECT_NE(windowHandle, 0);
-    EXPECT_NE(labelHandle, 0);
-    EXPECT_NE(editHandle, 0);
-    EXPECT_NE(windowHandle, labelHandle);
-    EXPECT_NE(labelHandle, editHandle);
-    EXPECT_EQ(handleOf({7105, 2}), 0) << "a timer has no widget";
-    EXPECT_EQ(handleOf({7105, 99}), 0);
-    EXPECT_EQ(refOfHandle(windowHandle), (ControlRef{7105, 0}));
-    EXPECT_EQ(refOfHandle(labelHandle), (ControlRef{7105, 1}));
-    EXPECT_EQ(refOfHandle(editHandle), (ControlRef{7105, 3}));
-    EXPECT_EQ(refOfHandle(0), std::nullopt);
-    EXPECT_EQ(windowCaption(windowHandle), "句柄 7105");
-
-    unload(7105);
-    for (std::int32_t stale : {windowHandle, labelHandle, editHandle}) {
-        EXPECT_EQ(refOfHandle(stale), std::nullopt);
-        EXPECT_EQ(windowCaption(stale), "");
-        EXPECT_FALSE(isWindowEnabled(stale));
-    }
-
-    ASSERT_TRUE(loadNonModal(7105));
-    for (int u : {0, 1, 3}) {
-        const std::int32_t fresh = handleOf({7105, u});
-        EXPECT_NE(fresh, 0);
-        EXPECT_NE(fresh, windowHandle);
-        EXPECT_NE(fresh, labelHandle);
-        EXPECT_NE(fresh, editHandle);
-        EXPECT_EQ(refOfHandle(fresh), (ControlRef{7105, u}));
-    }
-    EXPECT_EQ(refOfHandle(labelHandle), std::nullopt);
-}
-
 TEST_F(UiWindowTest, CloseRequestCanKeepTheWindowOpen) {
     use(window(7106, "关闭 7106", {}));
     bool allowClose = false;
@@ -435,7 +340,7 @@ TEST_F(UiWindowTest, CreatedRunsBeforeTheFirstShowOnTheDefinitionsGeometry) {
     EXPECT_EQ(clientWidth({7107, 0}), 320);
     EXPECT_FALSE(exists({7107, 2}));
     EXPECT_TRUE(exists({7107, 4}));
-    QWidget* inside = child<QPushButton>("创建 7107", "inside");
+    QWidget* inside = childOf<QPushButton>("创建 7107", "inside");
     ASSERT_NE(inside, nullptr);
     EXPECT_EQ(inside->parentWidget()->objectName(), "group") << "children sit on their parent";
     EXPECT_EQ(geometry({7107, 4}), (Rect{8, 20, 60, 24}));
@@ -493,111 +398,6 @@ TEST_F(UiWindowTest, NegativeSizesAreTakenAsZero) {
         c.change();
         EXPECT_EQ(geometry({7108, 1}), c.expected) << c.what;
     }
-}
-
-TEST_F(UiWindowTest, WindowServicesWorkByHandleAndCaption) {
-    use(window(7109, "同名窗口", {unit(1, "edit", ControlKind::EditBox, {0, 0, 50, 20})}));
-    use(window(7110, "同名窗口", {}));
-    use(window(7111, "同名窗口", {}));
-    ASSERT_TRUE(loadNonModal(7109));
-    ASSERT_TRUE(loadNonModal(7110));
-    ASSERT_TRUE(loadNonModal(7111, false));  // hidden: not found
-    auto foreign = std::make_unique<QDialog>();
-    foreign->setWindowTitle(QString::fromUtf8("同名窗口"));
-    foreign->show();
-
-    const std::vector<std::int32_t> found = findTopLevelWindows("同名窗口");
-    ASSERT_EQ(found.size(), 3U);
-    EXPECT_NE(std::find(found.begin(), found.end(), handleOf({7109, 0})), found.end());
-    EXPECT_NE(std::find(found.begin(), found.end(), handleOf({7110, 0})), found.end());
-    EXPECT_EQ(std::find(found.begin(), found.end(), handleOf({7111, 0})), found.end());
-    std::int32_t foreignHandle = 0;
-    for (std::int32_t handle : found) {
-        if (!refOfHandle(handle)) foreignHandle = handle;
-    }
-    ASSERT_NE(foreignHandle, 0);
-    EXPECT_EQ(windowCaption(foreignHandle), "同名窗口");
-    EXPECT_EQ(findTopLevelWindows("同名窗口"), found) << "a foreign window keeps its handle";
-    EXPECT_TRUE(findTopLevelWindows("没有这个窗口").empty());
-
-    setWindowEnabled(handleOf({7109, 0}), false);
-    EXPECT_FALSE(isWindowEnabled(handleOf({7109, 0})));
-    EXPECT_FALSE(isEnabled({7109, 0}));
-    EXPECT_TRUE(isEnabled({7109, 1})) << "a control keeps its own state";
-    setWindowEnabled(handleOf({7109, 0}), true);
-    EXPECT_TRUE(isWindowEnabled(handleOf({7109, 0})));
-    setWindowEnabled(foreignHandle, false);
-    EXPECT_FALSE(foreign->isEnabled());
-
-    foreign.reset();
-    EXPECT_EQ(windowCaption(foreignHandle), "");
-    EXPECT_FALSE(isWindowEnabled(foreignHandle));
-}
-
-TEST_F(UiWindowTest, BringingAWindowToFrontActivatesIt) {
-    use(window(7115, "激活甲", {}));
-    use(window(7116, "激活乙", {}));
-    std::vector<int> activated;
-    for (int id : {7115, 7116})
-        bind(id, 0, Event::Activated, [&activated, id](EventArgs&) { activated.push_back(id); });
-    ASSERT_TRUE(loadNonModal(7115));
-    ASSERT_TRUE(loadNonModal(7116));
-    bringToFront({7116, 0});
-    processEvents();
-    activated.clear();
-
-    bringToFront({7115, 0});
-    processEvents();
-    EXPECT_EQ(activated, std::vector<int>{7115});
-    EXPECT_TRUE(hasFocus({7115, 0}));
-    EXPECT_FALSE(hasFocus({7116, 0}));
-    const std::vector<std::int32_t> first = findTopLevelWindows("激活甲");
-    ASSERT_EQ(first.size(), 1U);
-    EXPECT_EQ(first[0], handleOf({7115, 0}));
-}
-
-int busyWork(bool leaveEarly) {
-    BusyCursor outer;
-    if (leaveEarly) return 1;
-    BusyCursor inner;
-    return isBusyCursorShown() ? 2 : 0;
-}
-
-TEST_F(UiWindowTest, BusyCursorIsRestoredOnEveryPath) {
-    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(isBusyCursorShown());
-    {
-        BusyCursor outer;
-        EXPECT_TRUE(isBusyCursorShown());
-        {
-            BusyCursor inner;
-            EXPECT_TRUE(isBusyCursorShown());
-        }
-        EXPECT_TRUE(isBusyCursorShown()) << "the outer guard still holds";
-        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    }
-    EXPECT_FALSE(isBusyCursorShown());
-    EXPECT_EQ(busyWork(true), 1);
-    EXPECT_EQ(busyWork(false), 2);
-    EXPECT_FALSE(isBusyCursorShown());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-TEST_F(UiWindowTest, CaptureFollowsTheControlAndEndsWithIt) {
-    use(window(7112, "捕获 7112", {unit(1, "picker", ControlKind::Label, {0, 0, 50, 20})}));
-    ASSERT_TRUE(loadNonModal(7112));
-    setCapture({7112, 1});
-    EXPECT_EQ(captureHolder(), (ControlRef{7112, 1}));
-    EXPECT_EQ(QWidget::mouseGrabber(), child<QWidget>("捕获 7112", "picker"));
-    releaseCapture();
-    EXPECT_EQ(captureHolder(), ControlRef{});
-    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-
-    setCapture({7112, 1});
-    unload(7112);
-    EXPECT_EQ(captureHolder(), ControlRef{});
-    releaseCapture();
 }
 
 TEST_F(UiWindowTest, RegisteringWhileLoadedTakesEffectAfterUnload) {

@@ -3,13 +3,15 @@
 #include <string>
 #include <string_view>
 
-namespace hostpick {
+#include "hostsupport/export.h"
+
+namespace hostsupport {
 
 // Names of tables and columns that may be written into a statement: ASCII letters, digits, '_'
 // and the common CJK ideographs (U+4E00 to U+9FA5), in UTF-8. Nothing else, so that no name can
 // close its back quotes.
-bool isPlainIdentifier(std::string_view utf8);
+HOSTSUPPORT_API bool isPlainIdentifier(std::string_view utf8);
 // "`name`"; only for names that passed isPlainIdentifier.
-std::string backQuoted(std::string_view name);
+HOSTSUPPORT_API std::string backQuoted(std::string_view name);
 
-}  // namespace hostpick
+}  // namespace hostsupport

@@ -1,6 +1,6 @@
-#include "sql_identifier.h"
+#include "hostsupport/sql_identifier.h"
 
-namespace hostpick {
+namespace hostsupport {
 
 bool isPlainIdentifier(std::string_view utf8) {
     if (utf8.empty()) return false;
@@ -36,4 +36,4 @@ std::string backQuoted(std::string_view name) {
     return quoted;
 }
 
-}  // namespace hostpick
+}  // namespace hostsupport
