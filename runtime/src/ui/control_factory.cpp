@@ -80,7 +80,7 @@ Maker makerOf(ControlKind kind) {
         case ControlKind::Timer:
             return makeTimer;
         case ControlKind::DocumentEditor:
-            return makePlaceholder;
+            return makeDocumentEditor;
         case ControlKind::ReportGrid:
             return makePlaceholder;
     }

@@ -35,7 +35,8 @@ std::unique_ptr<Control> makeMenu(LiveWindow&, const UnitDef&, QWidget*);
 std::unique_ptr<Control> makeMenuItem(LiveWindow&, const UnitDef&, QWidget*);
 std::unique_ptr<Control> makeCommonDialog(LiveWindow&, const UnitDef&, QWidget*);
 std::unique_ptr<Control> makeTimer(LiveWindow&, const UnitDef&, QWidget*);
-// Document editor and report grid come with their own work; until then the factory builds a
-// placeholder panel for them.
+std::unique_ptr<Control> makeDocumentEditor(LiveWindow&, const UnitDef&, QWidget*);
+// The report grid comes with its own work; until then the factory builds a placeholder panel
+// for it.
 
 }  // namespace rt::ui::detail

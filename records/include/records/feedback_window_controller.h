@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/ui/control_ref.h"
+
+namespace testmanage {
+
+// Behaviour of FeedbackWindow: answers one test record with a feedback.
+// Operations it gains, in slot order after destroy: LoadFeedbackRecord, SubmitFeedback.
+class FeedbackWindowController {
+  public:
+    void destroy();
+
+    rt::ui::ControlRef tableToolbar;
+    rt::ui::ControlRef moduleBox;
+    rt::ui::ControlRef testTypeBox;
+    rt::ui::ControlRef attachmentBox;
+    rt::ui::ControlRef numberBox;
+    rt::ui::ControlRef sendButton;
+    rt::ui::ControlRef editor;
+    rt::ui::ControlRef ownWindow;
+    // cs_gl.id of the record being answered.
+    std::int32_t recordId = 0;
+};
+
+void InitFeedbackWindowController(FeedbackWindowController& controller);
+
+}  // namespace testmanage

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/bytes.h"
+
+// How the test record tables cs_gl and cs_fj are written and read: byte-set columns, attachment
+// rows with their content, the attachment size text and the stored documents. These helpers run
+// inside a writer's transaction on g_dbHandle and leave messages, audit entries, location
+// reports and the rollback to the writer.
+namespace testmanage::records {
+
+// Every test record (the main window's refresh).
+inline constexpr std::string_view kAllTestRecordsStatement = "select * from cs_gl";
+
+// Writes `content` into `field` of the rows of `table` that `condition` (a WHERE condition
+// without "where") selects, on g_dbHandle; true when written.
+bool WriteByteColumn(std::string_view table, std::string_view field, std::string_view condition,
+                     const rt::Bytes& content);
+
+// One cs_fj row as a writer inserts it before its content.
+struct AttachmentRow {
+    std::string recordNumber;  // 编号: the owning record's cs_gl.编号
+    std::string kind;          // 附件类别: "测试附件" or "反馈附件"
+    std::string fileName;      // 文件名, without directory
+    std::string project;       // 项目: the record's 所属项目
+    std::string module;        // 模块: the record's 模块编号
+};
+
+// The submit and modify windows name 项目 before 模块, the feedback window 模块 before 项目.
+enum class AttachmentColumnOrder { ProjectThenModule, ModuleThenProject };
+
+// Storing one attachment, in three steps so that the writer can put its audit entry and its
+// messages between them:
+//   1. InsertAttachmentRow: the cs_fj row through the host (false: not inserted; a text GBK
+//      cannot carry is not sent at all);
+//   2. InsertedAttachmentId: the id the server gave that row on g_dbHandle, 0 when there is
+//      none. Taken from the insert itself, never as the largest id, which another connection's
+//      insert can be; nothing may run a statement on g_dbHandle between steps 1 and 2;
+//   3. WriteAttachmentContent: the file's bytes, uncompressed, into 附件 of that row only.
+bool InsertAttachmentRow(const AttachmentRow& row, AttachmentColumnOrder order);
+std::int64_t InsertedAttachmentId();
+bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content);
+
+// The measured bundle: the count, then per attachment its length and content, every number a
+// 32-bit little-endian integer.
+rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents);
+// 测试附件大小 / 反馈附件大小: the compressed length of the bundle in MB rounded to 2
+// decimals, followed by "MB"; "0MB" without attachments.
+std::string AttachmentSizeText(const std::vector<rt::Bytes>& contents);
+
+// 测试备注 / 反馈备注: a document's bytes as stored, and back. Bytes that are no stored
+// document read back as the empty document.
+rt::Bytes StoredDocument(const rt::Bytes& document);
+rt::Bytes ReadStoredDocument(const rt::Bytes& stored);
+
+}  // namespace testmanage::records

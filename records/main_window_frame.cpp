@@ -1,0 +1,36 @@
+#include "records/main_window_frame.h"
+
+#include <string>
+#include <vector>
+
+#include "forms/window_ids.h"
+#include "frame/module_state.h"
+#include "frame/trace.h"
+#include "records/pager_bar_handlers.h"
+#include "runtime/ui/events.h"
+
+namespace testmanage {
+
+namespace {
+
+// The signed-in state lasts one opening of MainWindow; the objects keep theirs until unload.
+void onMainWindowDestroying(rt::ui::EventArgs& /*args*/) {
+    reportLocation("001_041_2003_049");
+    g_permissions = std::string();
+    g_employeeNo = std::string();
+    g_menuNo = std::string();
+    g_dbHandle = 0;
+    g_attachmentOpener = 0;
+    g_pendingAttachmentRows = std::vector<std::int32_t>();
+    g_pendingAttachmentData = std::vector<rt::Bytes>();
+    g_pendingAttachmentNames = std::vector<std::string>();
+}
+
+}  // namespace
+
+void BindMainWindowEvents() {
+    rt::ui::bind(forms::MainWindow, 0, rt::ui::Event::Destroying, onMainWindowDestroying);
+    BindPagerBarEvents();
+}
+
+}  // namespace testmanage

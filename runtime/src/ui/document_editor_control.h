@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+#include "control.h"
+#include "runtime/bytes.h"
+
+class QImage;
+class QPagedPaintDevice;
+class QTextDocument;
+class QTextEdit;
+
+namespace rt::ui::detail {
+
+// The document editor unit: a QTextEdit and its document. The editing commands of the editor
+// windows act on textEdit() and document() beside the loading and saving kept here.
+class DocumentEditorControl : public Control {
+  public:
+    DocumentEditorControl(LiveWindow& window, const UnitDef& unit, QWidget* parent);
+    ~DocumentEditorControl() override;
+    DocumentEditorControl(const DocumentEditorControl&) = delete;
+    DocumentEditorControl& operator=(const DocumentEditorControl&) = delete;
+
+    QWidget* widget() override;
+    void applyProperty(const std::string& name, const std::string& value) override;
+    // The document as plain text; setText replaces it by plain text.
+    std::string text() const override;
+    void setText(std::string_view text) override;
+
+    void load(const Bytes& content);
+    Bytes content() const;
+    void showPlainText(const QString& text);
+
+    int viewSetting() const { return viewSetting_; }
+    void setViewSetting(int setting);
+
+    QString title() const;
+    void setTitle(const QString& title);
+
+    // Inserts the image at the caret under a data: URL name, so it is saved with the document.
+    void insertImage(const QImage& image);
+    bool printTo(QPagedPaintDevice& device);
+
+    QTextEdit* textEdit() const { return edit_; }
+    QTextDocument* document() const;
+
+  private:
+    // Runs a replacement of the whole document, keeping the view's title when the new document
+    // brings none and starting a fresh history.
+    template <typename Replace>
+    void replaceDocument(Replace replace);
+    QString htmlWithEmbeddedImages() const;
+
+    QPointer<QTextEdit> edit_;
+    int viewSetting_ = 0;
+};
+
+}  // namespace rt::ui::detail
