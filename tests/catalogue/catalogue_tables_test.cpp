@@ -18,10 +18,8 @@ TEST(CatalogueTables, DateTextIsYearMonthDayWithoutLeadingZerosOrTime) {
         rt::DateTime value;
         const char* stored;
     } cases[] = {
-        {{2006, 12, 30, 0, 0, 0}, "2006-12-30"},
-        {{2006, 1, 5, 0, 0, 0}, "2006-1-5"},
-        {{2006, 1, 5, 13, 7, 9}, "2006-1-5"},
-        {{2010, 10, 1, 0, 0, 1}, "2010-10-1"},
+        {{2006, 12, 30, 0, 0, 0}, "2006-12-30"}, {{2006, 1, 5, 0, 0, 0}, "2006-1-5"},
+        {{2006, 1, 5, 13, 7, 9}, "2006-1-5"},    {{2010, 10, 1, 0, 0, 1}, "2010-10-1"},
         {{1999, 9, 9, 23, 59, 59}, "1999-9-9"},
     };
     for (const auto& c : cases) {
@@ -58,7 +56,12 @@ class CatalogueTablesOnServer : public ::testing::Test {
 TEST_F(CatalogueTablesOnServer, ProjectRowsAreStoredAsTypedAndFoundByTheirKeys) {
     // Blanks around the number stay; quotes, backslashes and a GBK trail byte 0x5C (乗) are
     // only ever literal text.
-    catalogue::ProjectRow project{"测'试\\项目", "客户乙", "item_2", " P乗1 ", "张三", "1,000",
+    catalogue::ProjectRow project{"测'试\\项目",
+                                  "客户乙",
+                                  "item_2",
+                                  " P乗1 ",
+                                  "张三",
+                                  "1,000",
                                   catalogue::FormatCatalogueDate({2006, 12, 30, 0, 0, 0}),
                                   catalogue::FormatCatalogueDate({2007, 1, 5, 9, 30, 0}),
                                   "第一行\n第二行"};
@@ -76,22 +79,23 @@ TEST_F(CatalogueTablesOnServer, ProjectRowsAreStoredAsTypedAndFoundByTheirKeys) 
     EXPECT_EQ(firstRow(catalogue::ProjectNumberExists(db.connection(), "P乗1")), "<none>");
     EXPECT_EQ(firstRow(catalogue::ProjectsWithNumber(db.connection(), "P2")), "P2|" + id);
     EXPECT_EQ(firstRow(catalogue::ProjectNumberById(std::stoll(id))), "P2");
-    EXPECT_EQ(firstRow(catalogue::ProjectNameByNumber(db.connection(), " P乗1 ")),
-              "测'试\\项目");
+    EXPECT_EQ(firstRow(catalogue::ProjectNameByNumber(db.connection(), " P乗1 ")), "测'试\\项目");
     EXPECT_EQ(firstRow(catalogue::ProjectNameByNumber(db.connection(), "' or '1'='1")), "<none>");
 
     project.number = "P3";
     project.endDate = catalogue::FormatCatalogueDate({2008, 2, 29, 0, 0, 0});
     ASSERT_TRUE(run(catalogue::UpdateProject(db.connection(), std::stoll(firstId), project)));
-    EXPECT_EQ(db.scalar("select concat(`编号`, '|', `结束时间`) from cs_item where id = " +
-                        firstId),
-              "P3|2008-02-29 00:00:00");
+    EXPECT_EQ(
+        db.scalar("select concat(`编号`, '|', `结束时间`) from cs_item where id = " + firstId),
+        "P3|2008-02-29 00:00:00");
     EXPECT_EQ(db.scalar("select `编号` from cs_item where id = " + id), "P2") << "untouched";
 
     EXPECT_EQ(firstRow(std::string(catalogue::kProjectListStatement)).substr(0, firstId.size()),
               firstId);
     EXPECT_EQ(firstRow(std::string(catalogue::kProjectPickerStatement)), firstId + "|测'试\\项目");
-    EXPECT_FALSE(catalogue::InsertProject(db.connection(), {"😀"}).has_value())
+    catalogue::ProjectRow unwritable;
+    unwritable.name = "😀";
+    EXPECT_FALSE(catalogue::InsertProject(db.connection(), unwritable).has_value())
         << "a text GBK cannot carry builds no statement";
 }
 
@@ -100,8 +104,8 @@ TEST_F(CatalogueTablesOnServer, ModulesAreKeyedByNumberAndProject) {
         db.connection(), {"登录", "李四", "P1", "M'1", "王五", "v1.0",
                           catalogue::FormatCatalogueDate({2006, 3, 1, 0, 0, 0}),
                           catalogue::FormatCatalogueDate({2006, 3, 31, 0, 0, 0}), "备注"})));
-    ASSERT_TRUE(run(catalogue::InsertModule(db.connection(), {"登录", "", "P2", "M'1", "", "",
-                                                              "2006-1-1", "2006-1-1", ""})));
+    ASSERT_TRUE(run(catalogue::InsertModule(
+        db.connection(), {"登录", "", "P2", "M'1", "", "", "2006-1-1", "2006-1-1", ""})));
     const std::string first = db.scalar("select id from cs_mklb where `所属项目` = 'P1'");
     const std::string second = db.scalar("select id from cs_mklb where `所属项目` = 'P2'");
 
@@ -111,9 +115,9 @@ TEST_F(CatalogueTablesOnServer, ModulesAreKeyedByNumberAndProject) {
     EXPECT_EQ(firstRow(catalogue::ModuleRowById(std::stoll(first))),
               first + "|登录|李四|P1|M'1|王五|v1.0|2006-03-01 00:00:00|2006-03-31 00:00:00|备注");
 
-    ASSERT_TRUE(run(catalogue::UpdateModule(db.connection(), std::stoll(second),
-                                            {"注册", "", "P2", "M2", "", "", "2006-1-1",
-                                             "2006-1-1", ""})));
+    ASSERT_TRUE(
+        run(catalogue::UpdateModule(db.connection(), std::stoll(second),
+                                    {"注册", "", "P2", "M2", "", "", "2006-1-1", "2006-1-1", ""})));
     EXPECT_EQ(firstRow(catalogue::ModulePairById(std::stoll(second))), "M2|P2");
     EXPECT_EQ(firstRow(catalogue::ModulePairById(std::stoll(first))), "M'1|P1");
     for (std::string_view list :
@@ -125,7 +129,10 @@ TEST_F(CatalogueTablesOnServer, ModulesAreKeyedByNumberAndProject) {
 }
 
 TEST_F(CatalogueTablesOnServer, RemarkIsShownUpToItsFirstZeroByte) {
-    ASSERT_TRUE(run(catalogue::InsertProject(db.connection(), {"甲", "", "", "P1"})));
+    catalogue::ProjectRow row;
+    row.number = "P1";
+    row.startDate = row.endDate = "2006-1-1";
+    ASSERT_TRUE(run(catalogue::InsertProject(db.connection(), row)));
     rt::Bytes stored = {0xB1, 0xB8, 0xD7, 0xA2, 0x00, 0xC4, 0xDA};  // "备注", NUL, "内"
     ASSERT_TRUE(rt::db::writeBytes(db.connection(), "cs_item", "备注", "`编号`='P1'", stored));
     rt::db::RecordSet set(rt::db::query(db.connection(), "select `备注` from cs_item"));

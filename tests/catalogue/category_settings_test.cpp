@@ -89,13 +89,19 @@ class CatalogueCategorySettings : public ::testing::Test {
     std::vector<std::string> argumentsFor(const char* kind) const {
         const std::string connection = std::to_string(db.connection());
         if (std::string(kind) == "item") {
-            return {connection, "item", "项目类型设置", "项目类型：", "item_", "0", "", "", "",
-                    "0",        "",     "",             "",           "",      "", "0", "0410",
-                    "1001"};
+            return {connection,   "item",  "项目类型设置",
+                    "项目类型：", "item_", "0",
+                    "",           "",      "",
+                    "0",          "",      "",
+                    "",           "",      "",
+                    "0",          "0410",  "1001"};
         }
-        return {connection, "test",    "测试类型设置", "测试类型：", "test_", "0",
-                "",         "",        "错误编号,测试人员", "0",     "cs_gl", "测试类型",
-                "编号",     "cs_fj",   "编号",          "1",          "0410",  "1001"};
+        return {connection,   "test",  "测试类型设置",
+                "测试类型：", "test_", "0",
+                "",           "",      "错误编号,测试人员",
+                "0",          "cs_gl", "测试类型",
+                "编号",       "cs_fj", "编号",
+                "1",          "0410",  "1001"};
     }
 
     testsupport::TestDatabase db;
@@ -129,7 +135,8 @@ TEST_F(CatalogueCategorySettings, EachCommandCreatesOnlyItsOwnRootOnceAndOpensTh
     // Both again: the roots exist, so nothing is inserted and the dialogs still open.
     hostsupport::journal::clear();
     hostsupport::trace::clear();
-    for (void (*command)() : {testmanage::OpenProjectTypeSettings, testmanage::OpenTestTypeSettings})
+    for (void (*command)() :
+         {testmanage::OpenProjectTypeSettings, testmanage::OpenTestTypeSettings})
         command();
     EXPECT_EQ(rows(), "item_1|项目类型|0|项目类型|item;test_1|测试类型|0|测试类型|test");
     EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
@@ -151,9 +158,9 @@ TEST_F(CatalogueCategorySettings, RowsOfTheKindWithoutARootAreLeftAsTheyAre) {
 }
 
 TEST_F(CatalogueCategorySettings, RefusedRootInsertShowsItsMessageAndOpensNoDialog) {
-    ASSERT_TRUE(db.exec(
-        "create trigger refuse_roots before insert on personmanage_sort for each row "
-        "signal sqlstate '45000' set message_text = 'refused'"));
+    ASSERT_TRUE(
+        db.exec("create trigger refuse_roots before insert on personmanage_sort for each row "
+                "signal sqlstate '45000' set message_text = 'refused'"));
     const struct {
         void (*command)();
         const char* message;
