@@ -7,6 +7,8 @@
 
 namespace testmanage::forms {
 
+void addMainWindowMenus(rt::ui::WindowDef& window);
+
 namespace {
 
 using rt::ui::ControlKind;
@@ -15,19 +17,58 @@ using rt::ui::Rect;
 using rt::ui::UnitDef;
 namespace units = main_window;
 
-constexpr int kPageBarHeight = 24;
+// First places on a 1024 × 768 client area, as the window's first layout would put them with
+// an empty configuration; the created handler lays everything out again from these.
+constexpr int kClientWidth = 1024;
+constexpr int kClientHeight = 768;
+constexpr int kMargin = 8;
+constexpr int kBannerHeight = 60;
+constexpr int kToolbarHeight = 55;
+constexpr int kGroupTop = kBannerHeight + kToolbarHeight + 5;
+constexpr int kGroupHeight = 46;
+constexpr int kGroupWidth = kClientWidth - 2 * kMargin;
+constexpr int kComboTop = kGroupTop + kGroupHeight + 5;
+constexpr int kColumnTop = kComboTop + 20 + 5;
+constexpr int kTreeWidth = 180;
+constexpr int kStatusHeight = 22;
+constexpr int kStatusTop = kClientHeight - kStatusHeight;
+constexpr int kTreeHeight = kClientHeight * 35 / 100;
+constexpr int kSplitterLeft = kMargin + kTreeWidth;
+constexpr int kColumnHeight = kStatusTop - kColumnTop - 8;
+constexpr int kListHeight = (kColumnHeight - 98) / 3;
+constexpr int kRightLeft = kSplitterLeft + 5;
+constexpr int kRightWidth = kClientWidth - kRightLeft - kMargin;
+constexpr int kBandHeight = 20;
+constexpr int kBarWidth = 500;
+constexpr int kBarHeight = 24;
+constexpr int kBarLeft = kClientWidth - kBarWidth - kMargin;
+constexpr const char* kBarLine = "10066329";  // mid grey, 0x00BBGGRR
 
 UnitDef unit(int id, std::string name, ControlKind kind, Rect geometry, Properties properties = {},
              int parent = 0) {
     return UnitDef{id, std::move(name), kind, parent, geometry, std::move(properties)};
 }
 
-UnitDef onPage(int id, std::string name, ControlKind kind, Rect geometry, int page) {
-    return unit(id, std::move(name), kind, geometry, {{"page", std::to_string(page)}},
-                units::高级选择夹1);
+UnitDef onPage(int id, std::string name, ControlKind kind, Rect geometry, int page,
+               Properties properties = {}) {
+    properties.emplace_back("page", std::to_string(page));
+    return unit(id, std::move(name), kind, geometry, std::move(properties), units::高级选择夹1);
 }
 
+UnitDef label(int id, std::string name, Rect geometry, std::string caption, int parent = 0,
+              std::string alignment = "left") {
+    return unit(id, std::move(name), ControlKind::Label, geometry,
+                {{"caption", std::move(caption)}, {"alignment", std::move(alignment)}}, parent);
+}
+
+struct NamedUnit {
+    int id;
+    const char* name;
+};
+
+// The units of one navigation bar; the eight that the pager drives share the bar's suffix.
 struct PageBarUnits {
+    const char* suffix;
     int first;
     int previous;
     int next;
@@ -35,92 +76,225 @@ struct PageBarUnits {
     int jump;
     int rows;
     int pages;
-    const char* suffix;
+    NamedUnit frame;
+    // The fixed words around the counters: 当前 n/m 页 共 k 行 跳到 [combo] 页.
+    NamedUnit current;
+    NamedUnit pageWord;
+    NamedUnit totalWord;
+    NamedUnit rowWord;
+    NamedUnit jumpWord;
+    NamedUnit jumpPageWord;
 };
 
-// A navigation bar under a list: four page buttons, the jump combo and the two counters.
-void addPageBar(rt::ui::WindowDef& window, const PageBarUnits& bar, int left, int top) {
+// A navigation bar under a list, framed by its shape box; the bar's controls are the frame's
+// children, so that whoever moves the frame moves the bar.
+void addPageBar(rt::ui::WindowDef& window, const PageBarUnits& bar, int top) {
+    auto& u = window.units;
     const std::string suffix = bar.suffix;
-    const int buttonTop = top + 1;
-    window.units.push_back(unit(bar.first, "超级按钮_首页" + suffix, ControlKind::SuperButton,
-                                {left, buttonTop, 50, 22}, {{"caption", "首页"}}));
-    window.units.push_back(unit(bar.previous, "超级按钮_上页" + suffix, ControlKind::SuperButton,
-                                {left + 54, buttonTop, 50, 22}, {{"caption", "上页"}}));
-    window.units.push_back(unit(bar.next, "超级按钮_下页" + suffix, ControlKind::SuperButton,
-                                {left + 108, buttonTop, 50, 22}, {{"caption", "下页"}}));
-    window.units.push_back(unit(bar.last, "超级按钮_尾页" + suffix, ControlKind::SuperButton,
-                                {left + 162, buttonTop, 50, 22}, {{"caption", "尾页"}}));
-    window.units.push_back(unit(bar.jump, "组合框_跳到" + suffix, ControlKind::ComboBox,
-                                {left + 220, buttonTop, 60, 22}));
-    window.units.push_back(
-        unit(bar.rows, "标签_行" + suffix, ControlKind::Label, {left + 290, top + 3, 80, 18}));
-    window.units.push_back(
-        unit(bar.pages, "标签_页" + suffix, ControlKind::Label, {left + 380, top + 3, 80, 18}));
+    u.push_back(unit(bar.frame.id, bar.frame.name, ControlKind::ShapeBox,
+                     {kBarLeft, top, kBarWidth, kBarHeight}, {{"line", kBarLine}}));
+    const int f = bar.frame.id;
+    const Properties disabled = {{"enabled", "0"}};
+    const auto button = [&](int id, const std::string& name, const char* caption, int left) {
+        Properties properties = disabled;
+        properties.emplace_back("caption", caption);
+        u.push_back(unit(id, name + suffix, ControlKind::SuperButton, {left, 2, 44, 20},
+                         std::move(properties), f));
+    };
+    button(bar.first, "超级按钮_首页", "首页", 4);
+    button(bar.previous, "超级按钮_上页", "上页", 50);
+    button(bar.next, "超级按钮_下页", "下页", 96);
+    button(bar.last, "超级按钮_尾页", "尾页", 142);
+    u.push_back(label(bar.current.id, bar.current.name, {194, 2, 30, 20}, "当前", f, "right"));
+    u.push_back(label(bar.pages, "标签_页" + suffix, {226, 2, 50, 20}, "0/0", f, "center"));
+    u.push_back(label(bar.pageWord.id, bar.pageWord.name, {278, 2, 16, 20}, "页", f));
+    u.push_back(label(bar.totalWord.id, bar.totalWord.name, {300, 2, 16, 20}, "共", f, "right"));
+    u.push_back(label(bar.rows, "标签_行" + suffix, {318, 2, 40, 20}, "0", f, "center"));
+    u.push_back(label(bar.rowWord.id, bar.rowWord.name, {360, 2, 16, 20}, "行", f));
+    u.push_back(label(bar.jumpWord.id, bar.jumpWord.name, {382, 2, 30, 20}, "跳到", f, "right"));
+    u.push_back(
+        unit(bar.jump, "组合框_跳到" + suffix, ControlKind::ComboBox, {414, 2, 60, 20}, {}, f));
+    u.push_back(label(bar.jumpPageWord.id, bar.jumpPageWord.name, {478, 2, 16, 20}, "页", f));
+}
+
+// Minimise, restore, maximise at the right end of a pane's band.
+void addPaneButtons(rt::ui::WindowDef& window, int minimise, int restore, int maximise,
+                    const std::string& pane, int bandTop) {
+    constexpr int kSize = 16;
+    const int right = kRightLeft + kRightWidth;
+    const int top = bandTop + (kBandHeight - kSize) / 2;
+    window.units.push_back(unit(minimise, "图形按钮_最小化" + pane, ControlKind::GraphicButton,
+                                {right - 3 * kSize - 6, top, kSize, kSize}));
+    window.units.push_back(unit(restore, "图形按钮_恢复" + pane, ControlKind::GraphicButton,
+                                {right - 2 * kSize - 4, top, kSize, kSize}));
+    window.units.push_back(unit(maximise, "图形按钮_最大化" + pane, ControlKind::GraphicButton,
+                                {right - kSize - 2, top, kSize, kSize}));
+}
+
+void addTopRows(rt::ui::WindowDef& window) {
+    auto& u = window.units;
+    u.push_back(
+        unit(units::图片框1, "图片框1", ControlKind::PictureBox, {0, 0, 800, kBannerHeight}));
+    u.push_back(unit(units::标签_小图, "标签_小图", ControlKind::Label,
+                     {800, 0, kClientWidth - 800, kBannerHeight}));
+    u.push_back(unit(units::工具条_BUG处理, "工具条_BUG处理", ControlKind::Toolbar,
+                     {kMargin, kBannerHeight, kClientWidth - kMargin, kToolbarHeight},
+                     {{"buttons",
+                       "提交修改信息\t137\t0\n基础设置\t133\t1\n测试提交\t130\t1\n\t\t2\n"
+                       "打印\t3\t1\n帮助\t0\t0\n关于\t4\t0\n退出\t9\t0"},
+                      {"style", "list"}}));
+
+    // The skin's pictures of the query and filter buttons carry their meaning; a caption would
+    // be drawn across them.
+    constexpr int kQueryButtonWidth = 60;
+    // The filter list lies under the filter button: the button opens its drop-down. It comes
+    // before the group box so that the box covers it.
+    constexpr int kFilterLeft = kGroupWidth - kQueryButtonWidth - 8;
+    u.push_back(unit(units::组合框_筛选, "组合框_筛选", ControlKind::ComboBox,
+                     {kMargin + kFilterLeft, kGroupTop + 11, kQueryButtonWidth, 22}));
+    u.push_back(unit(units::分组框, "分组框", ControlKind::GroupBox,
+                     {kMargin, kGroupTop, kGroupWidth, kGroupHeight}));
+    const int g = units::分组框;
+    u.push_back(unit(units::组合框_查找范围, "组合框_查找范围", ControlKind::ComboBox,
+                     {8, 12, 90, 22}, {}, g));
+    u.push_back(label(units::标签4, "标签4", {104, 12, 60, 22}, "查询内容", g, "right"));
+    constexpr int kCheckLeft = kFilterLeft - kQueryButtonWidth - 5 - 80 - 5;
+    u.push_back(unit(units::编辑框_查询, "编辑框_查询", ControlKind::EditBox,
+                     {166, 12, kCheckLeft - 104 - 60 - 5, 22}, {}, g));
+    u.push_back(unit(units::选择框1, "选择框1", ControlKind::CheckBox, {kCheckLeft, 12, 80, 22},
+                     {{"caption", "模糊查询"}}, g));
+    u.push_back(unit(units::超级按钮_查询, "超级按钮_查询", ControlKind::SuperButton,
+                     {kFilterLeft - kQueryButtonWidth - 5, 11, kQueryButtonWidth, 24}, {}, g));
+    u.push_back(unit(units::超级按钮_筛选, "超级按钮_筛选", ControlKind::SuperButton,
+                     {kFilterLeft, 11, kQueryButtonWidth, 24}, {}, g));
+}
+
+void addLeftColumn(rt::ui::WindowDef& window) {
+    auto& u = window.units;
+    u.push_back(unit(units::组合框_BUG, "组合框_BUG", ControlKind::ComboBox,
+                     {kMargin, kComboTop, kTreeWidth, 20},
+                     {{"items", "提交时间\n项目类型\n测试类型"}, {"index", "1"}}));
+    u.push_back(unit(units::树型框_BUG, "树型框_BUG", ControlKind::TreeView,
+                     {kMargin, kColumnTop, kTreeWidth, kTreeHeight}));
+    constexpr int kBlockTop = kColumnTop + kTreeHeight;
+    u.push_back(unit(units::分隔条_项目列表, "分隔条_项目列表", ControlKind::Splitter,
+                     {kMargin, kBlockTop, kTreeWidth, 5}, {{"orientation", "horizontal"}}));
+    u.push_back(
+        label(units::标签_列表, "标签_列表", {kMargin, kBlockTop + 5, kTreeWidth, 20}, "项目列表"));
+    constexpr int kProjectTop = kBlockTop + 5 + 20;
+    u.push_back(unit(units::超级列表框_项目, "超级列表框_项目", ControlKind::ReportList,
+                     {kMargin, kProjectTop, kTreeWidth, kStatusTop - kProjectTop - 8}));
+    u.push_back(unit(units::分隔条_纵向, "分隔条_纵向", ControlKind::Splitter,
+                     {kSplitterLeft, kColumnTop, 5, kColumnHeight}, {{"orientation", "vertical"}}));
+}
+
+// Three panes down the right: modules, test records, content tabs; each with a band above it
+// (caption and pane buttons) and the two lists with their navigation bars below.
+void addRightColumn(rt::ui::WindowDef& window) {
+    auto& u = window.units;
+    const int bandLeft = kRightLeft + 5;
+
+    u.push_back(
+        label(units::标签_模块, "标签_模块", {bandLeft, kComboTop, 100, kBandHeight}, "模块列表"));
+    addPaneButtons(window, units::图形按钮_最小化1, units::图形按钮_恢复1, units::图形按钮_最大化1,
+                   "1", kComboTop);
+    int y = kColumnTop;
+    u.push_back(unit(units::超级列表框_模块, "超级列表框_模块", ControlKind::ReportList,
+                     {kRightLeft, y, kRightWidth, kListHeight}));
+    y += kListHeight;
+    addPageBar(window,
+               {"",
+                units::超级按钮_首页,
+                units::超级按钮_上页,
+                units::超级按钮_下页,
+                units::超级按钮_尾页,
+                units::组合框_跳到,
+                units::标签_行,
+                units::标签_页,
+                {units::外形框_外形, "外形框_外形"},
+                {units::当前, "当前"},
+                {units::页数1, "页数1"},
+                {units::标签1, "标签1"},
+                {units::标签2, "标签2"},
+                {units::页数2, "页数2"},
+                {units::标签3, "标签3"}},
+               y);
+    y += kBarHeight;
+    u.push_back(unit(units::分隔条_横向1, "分隔条_横向1", ControlKind::Splitter,
+                     {kRightLeft, y, kRightWidth, 5}, {{"orientation", "horizontal"}}));
+    y += 5;
+
+    u.push_back(label(units::标签_BUG, "标签_BUG", {bandLeft, y, 100, kBandHeight}, "测试记录"));
+    addPaneButtons(window, units::图形按钮_最小化2, units::图形按钮_恢复2, units::图形按钮_最大化2,
+                   "2", y);
+    y += kBandHeight;
+    u.push_back(unit(units::超级列表框_BUG显示, "超级列表框_BUG显示", ControlKind::ReportList,
+                     {kRightLeft, y, kRightWidth, kListHeight}));
+    y += kListHeight;
+    addPageBar(window,
+               {"1",
+                units::超级按钮_首页1,
+                units::超级按钮_上页1,
+                units::超级按钮_下页1,
+                units::超级按钮_尾页1,
+                units::组合框_跳到1,
+                units::标签_行1,
+                units::标签_页1,
+                {units::外形框_外形1, "外形框_外形1"},
+                {units::当前1, "当前1"},
+                {units::页数3, "页数3"},
+                {units::标签5, "标签5"},
+                {units::标签9, "标签9"},
+                {units::页数4, "页数4"},
+                {units::标签10, "标签10"}},
+               y);
+    y += kBarHeight;
+    u.push_back(unit(units::分隔条_横向2, "分隔条_横向2", ControlKind::Splitter,
+                     {kRightLeft, y, kRightWidth, 5}, {{"orientation", "horizontal"}}));
+    y += 5;
+
+    u.push_back(label(units::透明标签1, "透明标签1", {bandLeft, y, 100, kBandHeight}, "测试内容"));
+    addPaneButtons(window, units::图形按钮_最小化3, units::图形按钮_恢复3, units::图形按钮_最大化3,
+                   "3", y);
+    y += kBandHeight;
+    const int tabsHeight = kStatusTop - y - 8;
+    u.push_back(unit(units::高级选择夹1, "高级选择夹1", ControlKind::TabControl,
+                     {kRightLeft, y, kRightWidth, tabsHeight},
+                     {{"pages", "内容明细\n附件内容\n反馈信息"}, {"index", "0"}}));
+
+    // Page coordinates; the tab header takes about 26 pixels of the control's height.
+    const Rect page = {4, 4, kRightWidth - 12, tabsHeight - 26 - 10};
+    u.push_back(onPage(units::办公组件_BUG内容, "办公组件_BUG内容", ControlKind::DocumentEditor,
+                       page, 0, {{"readonly", "1"}}));
+    u.push_back(onPage(units::超级列表框_附件内容, "超级列表框_附件内容", ControlKind::ReportList,
+                       page, 1, {{"columns", "测试附件\t400"}}));
+    constexpr int kFeedbackListWidth = 240;
+    const int documentWidth = page.width - kFeedbackListWidth - 5;
+    u.push_back(onPage(units::办公组件_反馈, "办公组件_反馈", ControlKind::DocumentEditor,
+                       {page.left, page.top, documentWidth, page.height}, 2, {{"readonly", "1"}}));
+    u.push_back(onPage(units::超级列表框_反馈, "超级列表框_反馈", ControlKind::ReportList,
+                       {page.left + documentWidth + 5, page.top, kFeedbackListWidth, page.height},
+                       2, {{"columns", "反馈附件\t220"}}));
 }
 
 }  // namespace
 
-// Rough first places on 1024 × 768: toolbar and query row on top, the grouping combo, tree and
-// project list down the left, the module list, the test-record list and the content tabs down
-// the right, the status bar at the foot. The window's own layout moves them once it runs.
 rt::ui::WindowDef mainWindowDefinition() {
     rt::ui::WindowDef window;
     window.id = MainWindow;
     window.name = "MainWindow";
     window.caption = "处理测试信息";
-    window.geometry = {0, 0, 1024, 768};
+    window.geometry = {0, 0, kClientWidth, kClientHeight};
 
-    auto& u = window.units;
-    u.push_back(
-        unit(units::工具条_BUG处理, "工具条_BUG处理", ControlKind::Toolbar, {0, 0, 1024, 55}));
-
-    u.push_back(unit(units::编辑框_查询, "编辑框_查询", ControlKind::EditBox, {8, 66, 200, 22}));
-    u.push_back(unit(units::选择框1, "选择框1", ControlKind::CheckBox, {216, 66, 80, 22},
-                     {{"caption", "模糊查询"}}));
-    u.push_back(unit(units::超级按钮_查询, "超级按钮_查询", ControlKind::SuperButton,
-                     {304, 65, 60, 24}, {{"caption", "查询"}}));
-    u.push_back(unit(units::超级按钮_筛选, "超级按钮_筛选", ControlKind::SuperButton,
-                     {372, 65, 60, 24}, {{"caption", "筛选"}}));
-    u.push_back(unit(units::组合框_筛选, "组合框_筛选", ControlKind::ComboBox, {440, 66, 100, 22}));
-
-    u.push_back(unit(units::组合框_BUG, "组合框_BUG", ControlKind::ComboBox, {0, 104, 180, 22},
-                     {{"items", "提交时间\n项目类型\n测试类型"}, {"index", "1"}}));
-    u.push_back(unit(units::树型框_BUG, "树型框_BUG", ControlKind::TreeView, {0, 128, 180, 380}));
-    u.push_back(unit(units::超级列表框_项目, "超级列表框_项目", ControlKind::ReportList,
-                     {0, 512, 180, 230}));
-
-    const int right = 184;
-    const int rightWidth = 1024 - right;
-    u.push_back(unit(units::超级列表框_模块, "超级列表框_模块", ControlKind::ReportList,
-                     {right, 104, rightWidth, 150}));
-    addPageBar(window,
-               {units::超级按钮_首页, units::超级按钮_上页, units::超级按钮_下页,
-                units::超级按钮_尾页, units::组合框_跳到, units::标签_行, units::标签_页, ""},
-               right, 256);
-    u.push_back(unit(units::超级列表框_BUG显示, "超级列表框_BUG显示", ControlKind::ReportList,
-                     {right, 256 + kPageBarHeight + 4, rightWidth, 200}));
-    addPageBar(window,
-               {units::超级按钮_首页1, units::超级按钮_上页1, units::超级按钮_下页1,
-                units::超级按钮_尾页1, units::组合框_跳到1, units::标签_行1, units::标签_页1, "1"},
-               right, 486);
-
-    u.push_back(unit(units::高级选择夹1, "高级选择夹1", ControlKind::TabControl,
-                     {right, 514, rightWidth, 228}, {{"pages", "内容明细\n附件内容\n反馈信息"}}));
-    const Rect page = {0, 0, rightWidth - 8, 196};
-    u.push_back(
-        onPage(units::办公组件_BUG内容, "办公组件_BUG内容", ControlKind::DocumentEditor, page, 0));
-    u.push_back(onPage(units::超级列表框_附件内容, "超级列表框_附件内容", ControlKind::ReportList,
-                       page, 1));
-    u.push_back(onPage(units::办公组件_反馈, "办公组件_反馈", ControlKind::DocumentEditor,
-                       {0, 0, page.width - 244, page.height}, 2));
-    u.push_back(onPage(units::超级列表框_反馈, "超级列表框_反馈", ControlKind::ReportList,
-                       {page.width - 240, 0, 240, page.height}, 2));
-
-    u.push_back(unit(units::状态条_提示信息, "状态条_提示信息", ControlKind::StatusBar,
-                     {0, 746, 1024, 22}, {{"panels", "\t50\n\t50\n\t50"}}));
-    u.push_back(unit(units::通用对话框1, "通用对话框1", ControlKind::CommonDialog, {},
-                     {{"filter", "*.*|*.*"}}));
-    u.push_back(unit(units::设置, "设置", ControlKind::Menu, {}, {{"caption", "设置"}}));
+    addTopRows(window);
+    addLeftColumn(window);
+    addRightColumn(window);
+    window.units.push_back(unit(units::状态条_提示信息, "状态条_提示信息", ControlKind::StatusBar,
+                                {0, kStatusTop, kClientWidth, kStatusHeight},
+                                {{"panels", "\t50\n\t50\n\t50"}}));
+    window.units.push_back(unit(units::通用对话框1, "通用对话框1", ControlKind::CommonDialog, {},
+                                {{"filter", "*.*|*.*"}}));
+    addMainWindowMenus(window);
     return window;
 }
 

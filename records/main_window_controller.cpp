@@ -1,8 +1,18 @@
 #include "records/main_window_controller.h"
 
+#include <optional>
+#include <string>
+
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
+#include "frame/host.h"
+#include "frame/module_state.h"
 #include "frame/trace.h"
+#include "runtime/datetime.h"
+#include "runtime/ui/bars.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/document_editor.h"
+#include "runtime/ui/lists.h"
 
 namespace testmanage {
 
@@ -14,10 +24,54 @@ rt::ui::ControlRef unit(int id) {
     return {forms::MainWindow, id};
 }
 
+// Each panel takes a third of the bar as wide as the bar is when the panel is added.
+void addThirdPanel(rt::ui::ControlRef bar, const std::string& text) {
+    rt::ui::statusAddPanel(bar, text, rt::ui::width(bar) / 3);
+}
+
+// A server time the host could not give leaves the date empty rather than showing a made-up one.
+std::string serverDateText(const std::string& serverTime) {
+    const std::optional<rt::DateTime> time = rt::datetime::parseMysql(serverTime);
+    if (!time) return {};
+    return rt::datetime::dateText({time->year, time->month, time->day});
+}
+
 }  // namespace
 
 void MainWindowController::destroy() {
     reportLocation("001_041_1001_015");
+}
+
+void MainWindowController::InitMainWindow() {
+    constexpr const char* kCode = "001_041_1001_001";
+    reportLocation(kCode);
+    addThirdPanel(statusBar, "操作员：" + g_employeeNo);
+    addThirdPanel(statusBar, "");
+    const std::string serverTime = host::serverTime(g_dbHandle);
+    reportLocation(kCode);
+    addThirdPanel(statusBar, serverDateText(serverTime));
+
+    const std::string mainTitle = host::mainTitle(g_dbHandle);
+    const std::string subTitle = host::subTitle(g_dbHandle, g_menuNo);
+    rt::ui::setText(ownWindow, mainTitle + " - " + subTitle);
+    reportLocation(kCode);
+
+    rt::ui::setText(unit(units::标签_页), "0/0");
+    rt::ui::setText(unit(units::标签_页1), "0/0");
+    rt::ui::setText(unit(units::标签_行), "0");
+    rt::ui::setText(unit(units::标签_行1), "0");
+    rt::ui::comboAdd(unit(units::组合框_跳到), "0");
+    rt::ui::comboAdd(unit(units::组合框_跳到1), "0");
+
+    rt::ui::comboAdd(filterCombo, "测试筛选");
+    rt::ui::comboAdd(filterCombo, "项目筛选");
+    rt::ui::comboAdd(filterCombo, "模块筛选");
+
+    rt::ui::editorSetViewSetting(testDocument, 1);
+    rt::ui::editorSetViewSetting(feedbackDocument, 1);
+
+    RebuildTree();
+    reportLocation(kCode);
 }
 
 void InitMainWindowController(MainWindowController& controller) {

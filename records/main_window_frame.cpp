@@ -6,6 +6,11 @@
 #include "forms/window_ids.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
+#include "records/main_window_created.h"
+#include "records/main_window_commands.h"
+#include "records/main_window_layout.h"
+#include "records/main_window_navigation.h"
+#include "records/main_window_record_display.h"
 #include "records/pager_bar_handlers.h"
 #include "runtime/ui/events.h"
 
@@ -29,8 +34,20 @@ void onMainWindowDestroying(rt::ui::EventArgs& /*args*/) {
 }  // namespace
 
 void BindMainWindowEvents() {
+    rt::ui::bind(forms::MainWindow, 0, rt::ui::Event::Created, OnMainWindowCreated);
     rt::ui::bind(forms::MainWindow, 0, rt::ui::Event::Destroying, onMainWindowDestroying);
+    // Activation changes nothing; bound so that it is handled here and nowhere else.
+    rt::ui::bind(forms::MainWindow, 0, rt::ui::Event::Activated, [](rt::ui::EventArgs&) {});
+    for (const PaneButton& button : MainWindowPaneButtons()) {
+        rt::ui::bind(forms::MainWindow, button.unit, rt::ui::Event::Clicked,
+                     [button](rt::ui::EventArgs&) { OnPaneButtonClicked(button); });
+    }
+    BindMainWindowLayoutEvents();
     BindPagerBarEvents();
+    BindNavigationEvents();
+    BindRecordDisplayEvents();
+    BindToolbarAndSearchEvents();
+    BindMenuCommandEvents();
 }
 
 }  // namespace testmanage

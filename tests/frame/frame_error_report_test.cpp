@@ -299,7 +299,8 @@ TEST_F(FrameErrorReport, AConcurrentFilingOfTheSameNumberIsNumberedOnceMore) {
     for (int i = 0; i < 200 && !waiting; ++i) {
         waiting = db_.scalar(
                       "select count(*) from information_schema.processlist "
-                      "where command = 'Query' and info like 'insert into cs_gl%'") == "1";
+                      "where command = 'Query' and db = database() "
+                      "and info like 'insert into cs_gl%'") == "1";
         if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_TRUE(waiting) << "the report's insert never waited for the other filing";

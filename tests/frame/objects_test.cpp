@@ -114,7 +114,8 @@ class FrameObjects : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) rt::ui::unload(testmanage::forms::MainWindow);
+        if (rt::ui::isLoaded(testmanage::forms::MainWindow))
+            rt::ui::unload(testmanage::forms::MainWindow);
     }
 
     static bool bound_;
@@ -350,16 +351,19 @@ std::vector<Lifecycle> lifecycles() {
          [](Objects& o) { o.mainWindow.destroy(); }, "001_041_1001_014", "001_041_1001_015"},
         {"data service", [](Objects& o) { testmanage::InitDataService(o.dataService); },
          [](Objects& o) { o.dataService.destroy(); }, "001_041_1002_014", "001_041_1002_015"},
-        {"submit window", [](Objects& o) { testmanage::InitSubmitWindowController(o.submitWindow); },
+        {"submit window",
+         [](Objects& o) { testmanage::InitSubmitWindowController(o.submitWindow); },
          [](Objects& o) { o.submitWindow.destroy(); }, "001_041_1003_011", "001_041_1003_012"},
         {"project settings",
          [](Objects& o) { testmanage::InitProjectSettingsController(o.projectSettings); },
          [](Objects& o) { o.projectSettings.destroy(); }, "001_041_1004_008", "001_041_1004_009"},
         {"editor toolbars", [](Objects& o) { testmanage::InitEditorToolbars(o.editorToolbars); },
          [](Objects& o) { o.editorToolbars.destroy(); }, "001_041_1006_032", "001_041_1006_033"},
-        {"module settings", [](Objects& o) { testmanage::InitModuleSettingsController(o.moduleSettings); },
+        {"module settings",
+         [](Objects& o) { testmanage::InitModuleSettingsController(o.moduleSettings); },
          [](Objects& o) { o.moduleSettings.destroy(); }, "001_041_1005_006", "001_041_1005_007"},
-        {"feedback window", [](Objects& o) { testmanage::InitFeedbackWindowController(o.feedbackWindow); },
+        {"feedback window",
+         [](Objects& o) { testmanage::InitFeedbackWindowController(o.feedbackWindow); },
          [](Objects& o) { o.feedbackWindow.destroy(); }, "001_041_1007_003", "001_041_1007_004"},
     };
 }
@@ -400,8 +404,19 @@ std::vector<ControlRef> pageButtons(const testmanage::ListPager& pager) {
     return {pager.firstButton, pager.lastButton, pager.previousButton, pager.nextButton};
 }
 
+// The definition starts the page buttons disabled; enabling them first shows that the
+// initialiser itself disables them.
+void enableAllPageButtons() {
+    namespace units = testmanage::forms::main_window;
+    for (const int unit : {units::超级按钮_首页, units::超级按钮_尾页, units::超级按钮_上页,
+                           units::超级按钮_下页, units::超级按钮_首页1, units::超级按钮_尾页1,
+                           units::超级按钮_上页1, units::超级按钮_下页1})
+        rt::ui::setEnabled({testmanage::forms::MainWindow, unit}, true);
+}
+
 TEST_F(FrameObjects, PagerInitialiserDisablesItsPageButtonsOfTheLoadedWindow) {
     ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow, false));
+    enableAllPageButtons();
     testmanage::ListPager modules;
     testmanage::ListPager tests;
     testmanage::InitModuleListPager(modules);
@@ -410,7 +425,8 @@ TEST_F(FrameObjects, PagerInitialiserDisablesItsPageButtonsOfTheLoadedWindow) {
         EXPECT_FALSE(rt::ui::isEnabled(button)) << button.unit;
     }
     // The other bar is left alone until its own pager binds it.
-    tests.firstButton = {testmanage::forms::MainWindow, testmanage::forms::main_window::超级按钮_首页1};
+    tests.firstButton = {testmanage::forms::MainWindow,
+                         testmanage::forms::main_window::超级按钮_首页1};
     EXPECT_TRUE(rt::ui::isEnabled(tests.firstButton));
     testmanage::InitTestListPager(tests);
     for (const ControlRef button : pageButtons(tests))
@@ -422,6 +438,7 @@ TEST_F(FrameObjects, PagerInitialiserDisablesItsPageButtonsOfTheLoadedWindow) {
 
 TEST_F(FrameObjects, PagerInitialiserLeavesButtonsOfAPagerWithPages) {
     ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow, false));
+    enableAllPageButtons();
     testmanage::ListPager pager;
     pager.pageCount = 2;
     testmanage::InitModuleListPager(pager);
@@ -435,10 +452,10 @@ TEST_F(FrameObjects, PagerInitialiserWithoutTheWindowOnlyBinds) {
     testmanage::InitTestListPager(pager);
     EXPECT_EQ(pager.firstButton.window, testmanage::forms::MainWindow);
     EXPECT_FALSE(rt::ui::isLoaded(testmanage::forms::MainWindow));
-    // A window loaded afterwards comes from its definition, buttons enabled.
+    // A window loaded afterwards comes from its definition, which starts the buttons disabled.
     ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow, false));
     for (const ControlRef button : pageButtons(pager))
-        EXPECT_TRUE(rt::ui::isEnabled(button)) << button.unit;
+        EXPECT_FALSE(rt::ui::isEnabled(button)) << button.unit;
 }
 
 TEST_F(FrameObjects, ClosingMainWindowClearsTheSignedInState) {

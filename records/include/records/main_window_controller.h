@@ -11,6 +11,28 @@ namespace testmanage {
 class MainWindowController {
   public:
     void destroy();
+    // The start state of a freshly opened window: status panels, caption, pager bars, filter
+    // items, document views.
+    void InitMainWindow();
+    // Navigation (main_window_navigation.cpp).
+    void RebuildTree();
+    void ExpandTreeNode(int item);
+    void SelectTreeNode(int argument);
+    // Filter (main_window_search.cpp).
+    void DropDownFilterList();
+    void ApplyFilter();
+    // Navigation (main_window_navigation.cpp).
+    void SelectModule();
+    void SelectProject();
+    // Record display (main_window_record_display.cpp).
+    void ShowTestRecord();
+    // Toolbar (main_window_toolbar.cpp).
+    void RunToolbarCommand(int buttonIndex);
+    // Attachments (main_window_record_display.cpp).
+    void SaveAttachmentAs(rt::ui::ControlRef list);
+    void OpenAttachment(rt::ui::ControlRef list);
+    // Search (main_window_search.cpp).
+    void SearchRecords();
 
     rt::ui::ControlRef toolbar;
     rt::ui::ControlRef queryBox;

@@ -2,8 +2,8 @@
 
 namespace testmanage {
 
-// Binds MainWindow's own window events (at present: about to be destroyed, which clears the
-// signed-in user's state). registerWindows calls it once.
+// Binds MainWindow's own events: created, resized and the splitters, about to be destroyed,
+// activated, the pane buttons and both pager bars. registerWindows calls it once.
 void BindMainWindowEvents();
 
 }  // namespace testmanage

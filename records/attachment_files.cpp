@@ -1,0 +1,28 @@
+#include "records/attachment_files.h"
+
+#include "runtime/files.h"
+
+namespace testmanage::records {
+
+std::optional<std::string> AttachmentFileName(std::string_view storedName) {
+    if (storedName.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::size_t separator = storedName.find_last_of("/\\");
+    const std::string_view last =
+        separator == std::string_view::npos ? storedName : storedName.substr(separator + 1);
+    if (last.empty() || last == "." || last == "..") return std::nullopt;
+    return std::string(last);
+}
+
+std::optional<std::string> WriteUserFolderFile(std::string_view storedName,
+                                               const rt::Bytes& content) {
+    const std::optional<std::string> name = AttachmentFileName(storedName);
+    if (!name) return std::nullopt;
+    const std::string folder = rt::files::userTempDirectory();
+    if (folder.empty()) return std::nullopt;
+    std::string path = rt::files::joinPath(folder, *name);
+    // writeAll refuses a link or any other non-regular file at the path.
+    if (!rt::files::writeAll(path, content)) return std::nullopt;
+    return path;
+}
+
+}  // namespace testmanage::records

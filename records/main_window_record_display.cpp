@@ -1,0 +1,212 @@
+// MainWindow's display of the chosen test record: its two documents, its attachment lists, and
+// the 附件 menu that saves or opens a stored attachment.
+#include "records/main_window_record_display.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "forms/main_window_units.h"
+#include "forms/window_ids.h"
+#include "frame/host.h"
+#include "frame/module_state.h"
+#include "frame/trace.h"
+#include "records/attachment_files.h"
+#include "records/file_type_icon.h"
+#include "records/main_window_controller.h"
+#include "records/test_record_tables.h"
+#include "runtime/bytes.h"
+#include "runtime/db.h"
+#include "runtime/files.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/document_editor.h"
+#include "runtime/ui/events.h"
+#include "runtime/ui/menus.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/report_list.h"
+#include "runtime/ui/window_def.h"
+#include "runtime/ui/windows.h"
+
+namespace testmanage {
+namespace {
+
+namespace units = forms::main_window;
+
+constexpr std::string_view kTestAttachmentKind = "测试附件";
+
+rt::ui::ControlRef unit(int id) {
+    return {forms::MainWindow, id};
+}
+
+std::string chosenRecordStatement(std::int32_t id) {
+    return "select `编号`,`格式`,`模块编号`,`测试备注`,`是否有测试附件`,`反馈备注`,"
+           "`是否有反馈附件` from `cs_gl` where `id`='" +
+           std::to_string(id) + "'";
+}
+
+// The row's bytes, or nullopt when the query failed or the attachment is gone.
+std::optional<rt::Bytes> readCurrentAttachment(rt::ui::ControlRef list, const char* code) {
+    const std::int32_t id = rt::ui::listRowValue(list, rt::ui::listCurrentRow(list));
+    const rt::db::RecordSet attachment(host::queryRecordSet(
+        g_dbHandle, "select `附件` from cs_fj where `id`=" + std::to_string(id)));
+    reportLocation(code);
+    if (!attachment.valid() || rt::db::atEnd(attachment.handle())) return std::nullopt;
+    return rt::db::fieldBytes(attachment.handle(), "附件");
+}
+
+std::string currentFileName(rt::ui::ControlRef list) {
+    return rt::ui::listCell(list, rt::ui::listCurrentRow(list), 0);
+}
+
+// The filter that the window definition gives the dialog unit.
+std::string dialogFilter(rt::ui::ControlRef dialog) {
+    const rt::ui::WindowDef* window = rt::ui::windowDefinition(dialog.window);
+    if (window == nullptr) return {};
+    for (const rt::ui::UnitDef& definition : window->units) {
+        if (definition.id != dialog.unit) continue;
+        for (const auto& [key, value] : definition.properties) {
+            if (key == "filter") return value;
+        }
+    }
+    return {};
+}
+
+// A plain-text document is shown from its file, which the editor reads as GBK.
+void showPlainTextDocument(rt::ui::ControlRef editor, const rt::Bytes& text) {
+    const std::optional<std::string> path =
+        records::WriteUserFolderFile(records::kTestDocumentFileName, text);
+    // Never leave the previous record's document on show as if it were this one's.
+    if (!path || !rt::ui::editorOpenTextFile(editor, *path)) rt::ui::editorClear(editor);
+}
+
+void showAttachments(const MainWindowController& controller, const std::string& recordNumber,
+                     const char* code) {
+    const std::optional<std::string> number = rt::db::escape(g_dbHandle, recordNumber);
+    if (!number) return;
+    const rt::db::RecordSet attachments(host::queryRecordSet(
+        g_dbHandle, "select `id`,`文件名`,`附件类别` from cs_fj where `编号`='" + *number + "'"));
+    reportLocation(code);
+    if (!attachments.valid()) return;
+    const std::int32_t set = attachments.handle();
+    for (; !rt::db::atEnd(set); rt::db::next(set)) {
+        const auto id = static_cast<std::int32_t>(rt::db::fieldInt(set, "id"));
+        const std::string kind = rt::db::fieldText(set, "附件类别");
+        const std::string fileName = rt::db::fieldText(set, "文件名");
+        const int image = records::GetFileTypeIcon(
+            fileName, {controller.testAttachmentList, controller.feedbackAttachmentList});
+        reportLocation(code);
+        const rt::ui::ControlRef target = kind == kTestAttachmentKind
+                                              ? controller.testAttachmentList
+                                              : controller.feedbackAttachmentList;
+        rt::ui::listAddRow(target, fileName, image, id);
+    }
+}
+
+void showAttachmentMenu(rt::ui::ControlRef list, const char* code) {
+    reportLocation(code);
+    if (currentFileName(list).empty()) return;
+    g_attachmentMenuList = list;
+    rt::ui::popupMenuAtCursor(unit(units::附件));
+}
+
+void runMenuCommand(const char* code, void (MainWindowController::*command)(rt::ui::ControlRef)) {
+    reportLocation(code);
+    if (g_mainWindowController) (g_mainWindowController.get()->*command)(g_attachmentMenuList);
+    reportLocation(code);
+}
+
+}  // namespace
+
+void MainWindowController::ShowTestRecord() {
+    constexpr const char* kCode = "001_041_1001_009";
+    reportLocation(kCode);
+    const std::int32_t id = rt::ui::listRowValue(testList, rt::ui::listCurrentRow(testList));
+    std::string number;
+    std::int64_t hasTestAttachments = 0;
+    std::int64_t hasFeedbackAttachments = 0;
+    {
+        const rt::db::RecordSet record(host::queryRecordSet(g_dbHandle, chosenRecordStatement(id)));
+        reportLocation(kCode);
+        if (!record.valid()) return;
+        // A record deleted meanwhile reads as empty values and empties the display.
+        const std::int32_t set = record.handle();
+        number = rt::db::fieldText(set, "编号");
+        hasTestAttachments = rt::db::fieldInt(set, "是否有测试附件");
+        hasFeedbackAttachments = rt::db::fieldInt(set, "是否有反馈附件");
+
+        const rt::Bytes testContent =
+            records::ReadStoredDocument(rt::db::fieldBytes(set, "测试备注"));
+        if (rt::db::fieldText(set, "格式") == "kwd") {
+            showPlainTextDocument(testDocument, testContent);
+        } else {
+            rt::ui::editorLoad(testDocument, testContent);
+        }
+        rt::ui::editorSetViewSetting(testDocument, 1);
+
+        rt::ui::editorLoad(feedbackDocument,
+                           records::ReadStoredDocument(rt::db::fieldBytes(set, "反馈备注")));
+        rt::ui::editorSetViewSetting(feedbackDocument, 1);
+    }
+
+    rt::ui::listClearImages(testAttachmentList);
+    rt::ui::listClearImages(feedbackAttachmentList);
+    rt::ui::listClear(testAttachmentList);
+    rt::ui::listClear(feedbackAttachmentList);
+    if (hasTestAttachments != 1 && hasFeedbackAttachments != 1) return;
+    showAttachments(*this, number, kCode);
+}
+
+void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
+    constexpr const char* kCode = "001_041_1001_011";
+    reportLocation(kCode);
+    const std::optional<rt::Bytes> content = readCurrentAttachment(list, kCode);
+    if (!content) return;
+
+    rt::ui::SaveFileRequest request;
+    request.filter = dialogFilter(fileDialog);
+    // A stored name with directory parts must not steer the dialog elsewhere.
+    request.fileName = records::AttachmentFileName(currentFileName(list)).value_or("");
+    const std::string path = rt::ui::saveFileDialog(request);
+    if (path.empty()) return;
+    if (rt::files::writeAll(path, *content)) return;
+    rt::ui::messageBox("错误", "无法将附件保存到“" + path + "”，请检查该位置是否可以写入。",
+                       rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Error);
+}
+
+void MainWindowController::OpenAttachment(rt::ui::ControlRef list) {
+    constexpr const char* kCode = "001_041_1001_012";
+    reportLocation(kCode);
+    const std::optional<rt::Bytes> content = readCurrentAttachment(list, kCode);
+    if (!content) return;
+    const std::optional<std::string> path =
+        records::WriteUserFolderFile(currentFileName(list), *content);
+    if (!path) return;
+    rt::ui::shellOpen(*path);
+}
+
+void BindRecordDisplayEvents() {
+    using rt::ui::Event;
+    using rt::ui::EventArgs;
+    rt::ui::bind(forms::MainWindow, units::超级列表框_BUG显示, Event::ItemChosen, [](EventArgs&) {
+        constexpr const char* kCode = "001_041_2003_022";
+        reportLocation(kCode);
+        if (g_mainWindowController) g_mainWindowController->ShowTestRecord();
+        reportLocation(kCode);
+    });
+    rt::ui::bind(forms::MainWindow, units::超级列表框_附件内容, Event::RightClicked,
+                 [](EventArgs&) {
+                     showAttachmentMenu(unit(units::超级列表框_附件内容), "001_041_2003_029");
+                 });
+    rt::ui::bind(forms::MainWindow, units::超级列表框_反馈, Event::RightClicked, [](EventArgs&) {
+        showAttachmentMenu(unit(units::超级列表框_反馈), "001_041_2003_028");
+    });
+    rt::ui::bind(forms::MainWindow, units::另存为, Event::Clicked, [](EventArgs&) {
+        runMenuCommand("001_041_2003_026", &MainWindowController::SaveAttachmentAs);
+    });
+    rt::ui::bind(forms::MainWindow, units::打开, Event::Clicked, [](EventArgs&) {
+        runMenuCommand("001_041_2003_027", &MainWindowController::OpenAttachment);
+    });
+}
+
+}  // namespace testmanage

@@ -1,0 +1,115 @@
+// MainWindow's toolbar: commands by the clicked button's caption, and the menus of the three
+// buttons with a drop-down arrow.
+#include <string>
+#include <string_view>
+
+#include "forms/main_window_units.h"
+#include "forms/window_ids.h"
+#include "frame/host.h"
+#include "frame/module_state.h"
+#include "frame/trace.h"
+#include "records/main_window_commands.h"
+#include "records/main_window_controller.h"
+#include "runtime/files.h"
+#include "runtime/ui/bars.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/events.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/menus.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/report_list.h"
+#include "runtime/ui/windows.h"
+
+namespace testmanage {
+
+namespace {
+
+namespace units = forms::main_window;
+
+constexpr std::string_view kHelpFileName = "help_测试管理.chm";
+
+rt::ui::ControlRef unit(int id) {
+    return {forms::MainWindow, id};
+}
+
+// The shell would fail silently on a missing file; the user should learn where it was looked for.
+void openHelpFile() {
+    const std::string path =
+        rt::files::joinPath(rt::files::joinPath(rt::files::runDirectory(), "help"), kHelpFileName);
+    if (!rt::files::exists(path)) {
+        rt::ui::messageBox("帮助", "找不到帮助文件：" + path, rt::ui::MessageButtons::Ok,
+                           rt::ui::MessageIcon::Warning);
+        return;
+    }
+    if (!rt::ui::shellOpen(path)) {
+        rt::ui::messageBox("帮助", "没有可以打开帮助文件的程序：" + path,
+                           rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
+    }
+}
+
+void onToolbarClicked(rt::ui::EventArgs& args) {
+    reportLocation("001_041_2003_023");
+    if (g_mainWindowController) g_mainWindowController->RunToolbarCommand(args.index);
+}
+
+void onToolbarArrow(rt::ui::EventArgs& args) {
+    ShowToolbarMenu(args.index, args.x, args.y);
+}
+
+// A handler that reports its own code and runs one operation of the controller.
+void bindControllerHandler(int unitId, rt::ui::Event event, std::string_view code,
+                           void (MainWindowController::*operation)()) {
+    rt::ui::bind(forms::MainWindow, unitId, event, [code, operation](rt::ui::EventArgs&) {
+        reportLocation(code);
+        if (g_mainWindowController) (g_mainWindowController.get()->*operation)();
+    });
+}
+
+}  // namespace
+
+void MainWindowController::RunToolbarCommand(int buttonIndex) {
+    constexpr std::string_view kCode = "001_041_1001_010";
+    reportLocation(kCode);
+    const std::string caption = rt::ui::toolbarCaption(toolbar, buttonIndex);
+    if (caption == "关于") {
+        host::about(g_dbHandle, rt::ui::text(ownWindow), kModuleVersion);
+        reportLocation(kCode);
+    } else if (caption == "帮助") {
+        openHelpFile();
+    } else if (caption == "退出") {
+        rt::ui::unload(forms::MainWindow);
+    }
+}
+
+void ShowToolbarMenu(int buttonIndex, int x, int y) {
+    reportLocation("001_041_2003_016");
+    const std::string caption = rt::ui::toolbarCaption(unit(units::工具条_BUG处理), buttonIndex);
+    if (caption == "基础设置") {
+        rt::ui::popupMenu(unit(units::设置), x, y);
+    } else if (caption == "测试提交") {
+        rt::ui::popupMenu(unit(units::测试), x, y);
+    } else if (caption == "打印") {
+        const bool projectTypeMode = rt::ui::comboIndex(unit(units::组合框_BUG)) == 1;
+        rt::ui::setEnabled(unit(units::打印模块表), projectTypeMode);
+        const bool recordChosen = rt::ui::listCurrentRow(unit(units::超级列表框_BUG显示)) >= 0;
+        rt::ui::setEnabled(unit(units::打印测试内容), recordChosen);
+        rt::ui::setEnabled(unit(units::打印反馈信息), recordChosen);
+        rt::ui::popupMenu(unit(units::打印), x, y);
+    }
+}
+
+void BindToolbarAndSearchEvents() {
+    rt::ui::bind(forms::MainWindow, units::工具条_BUG处理, rt::ui::Event::Clicked,
+                 onToolbarClicked);
+    rt::ui::bind(forms::MainWindow, units::工具条_BUG处理, rt::ui::Event::ArrowClicked,
+                 onToolbarArrow);
+    bindControllerHandler(units::超级按钮_查询, rt::ui::Event::Clicked, "001_041_2003_030",
+                          &MainWindowController::SearchRecords);
+    bindControllerHandler(units::超级按钮_筛选, rt::ui::Event::Clicked, "001_041_2003_018",
+                          &MainWindowController::DropDownFilterList);
+    bindControllerHandler(units::组合框_筛选, rt::ui::Event::SelectionChanged, "001_041_2003_019",
+                          &MainWindowController::ApplyFilter);
+}
+
+}  // namespace testmanage

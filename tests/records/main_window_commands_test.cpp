@@ -1,0 +1,406 @@
+// MainWindow's toolbar and menu commands on the loaded window, the stand-in host and a real
+// database: commands by caption, the drop-down menus and the 打印 menu's enabled items, printing
+// the shown documents, and every outcome of deleting the chosen test record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/main_window_units.h"
+#include "forms/register_windows.h"
+#include "forms/window_ids.h"
+#include "frame/host.h"
+#include "frame/module_state.h"
+#include "hostsupport/call_journal.h"
+#include "hostsupport/location_trace.h"
+#include "records/main_window_commands.h"
+#include "runtime/bytes.h"
+#include "runtime/files.h"
+#include "runtime/ui/bars.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/document_editor.h"
+#include "runtime/ui/events.h"
+#include "runtime/ui/lists.h"
+#include "runtime/ui/menus.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/report_list.h"
+#include "runtime/ui/windows.h"
+#include "testsupport/test_database.h"
+#include "testsupport/ui_window.h"
+
+namespace {
+
+using rt::ui::ControlRef;
+namespace units = testmanage::forms::main_window;
+
+ControlRef unit(int id) {
+    return {testmanage::forms::MainWindow, id};
+}
+
+const ControlRef kToolbar = unit(units::工具条_BUG处理);
+const ControlRef kTestList = unit(units::超级列表框_BUG显示);
+
+int buttonIndex(const char* caption) {
+    for (int i = 0; i < rt::ui::toolbarButtonCount(kToolbar); ++i) {
+        if (rt::ui::toolbarCaption(kToolbar, i) == caption) return i;
+    }
+    return -1;
+}
+
+std::vector<std::string> traceCodes() {
+    std::vector<std::string> codes;
+    for (const auto& entry : hostsupport::trace::entries())
+        codes.push_back(entry.locationCode);
+    return codes;
+}
+
+bool traced(const std::string& code) {
+    const std::vector<std::string> codes = traceCodes();
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// Host calls other than the location reports.
+long callsBesideReports() {
+    const auto entries = hostsupport::journal::entries();
+    return std::count_if(entries.begin(), entries.end(),
+                         [](const auto& entry) { return entry.routine != "外部接口_错误报告"; });
+}
+
+// The message codes the host was asked to show, in order.
+std::vector<std::string> messageCodes() {
+    std::vector<std::string> codes;
+    for (const auto& entry : hostsupport::journal::entriesOf("外部接口_信息框"))
+        codes.push_back(entry.arguments.at(1));
+    return codes;
+}
+
+class RecordsMenuCommands : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        uiReady_ = testsupport::startUiApplication();
+        std::string missing;
+        bound_ = testmanage::host::bindHostRoutines(&missing);
+        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(uiReady_);
+        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
+        ASSERT_TRUE(db_.ready());
+        testmanage::forms::registerWindows();
+        testmanage::CreateModuleState();
+        testmanage::g_dbHandle = db_.connection();
+        testmanage::g_employeeNo = "1001";
+        testmanage::g_menuNo = "0410";
+        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
+        rt::ui::processEvents();
+        testmanage::BindToolbarAndSearchEvents();
+        testmanage::BindMenuCommandEvents();
+        rt::ui::clearMessageQueue();
+        rt::ui::clearShownMessages();
+        rt::ui::clearDialogQueues();
+        rt::ui::clearPrintQueue();
+        hostsupport::journal::clear();
+        hostsupport::trace::clear();
+    }
+
+    void TearDown() override {
+        rt::ui::clearMessageQueue();
+        rt::ui::clearPrintQueue();
+        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
+            rt::ui::unload(testmanage::forms::MainWindow);
+            rt::ui::processEvents();
+        }
+        testmanage::ReleaseModuleState();
+        testmanage::g_dbHandle = 0;
+    }
+
+    // A test record with one test and one feedback attachment; answers its id.
+    std::int32_t insertRecord(const std::string& number, int changeState = 0) {
+        EXPECT_TRUE(
+            db_.exec("insert into cs_gl (`编号`,`模块编号`,`所属项目`,`修改情况`) values ('" +
+                     number + "','M1','P1'," + std::to_string(changeState) + ")"));
+        const std::string id = db_.scalar("select last_insert_id()");
+        EXPECT_TRUE(db_.exec("insert into cs_fj (`编号`,`附件类别`,`文件名`) values ('" + number +
+                             "','测试附件','a.doc'),('" + number + "','反馈附件','b.doc')"));
+        return static_cast<std::int32_t>(std::stol(id));
+    }
+
+    // The record shown and chosen in the test list, as the host fills it.
+    static void chooseRecord(std::int32_t id) {
+        rt::ui::listClear(kTestList);
+        const int row = rt::ui::listAddRow(kTestList, "chosen", -1, id);
+        rt::ui::listSetCurrentRow(kTestList, row);
+    }
+
+    std::string count(const std::string& table, const std::string& number) {
+        return db_.scalar("select count(*) from " + table + " where `编号`='" + number + "'");
+    }
+
+    static void chooseDelete() {
+        rt::ui::queueMenuChoice(units::删除);
+        rt::ui::toolbarUserArrow(kToolbar, buttonIndex("测试提交"));
+    }
+
+    testsupport::TestDatabase db_;
+    static inline bool uiReady_ = false;
+    static inline bool bound_ = false;
+};
+
+TEST_F(RecordsMenuCommands, ToolbarCommandsGoByTheButtonsCaption) {
+    // 关于 moved to the front still shows the about box: the caption decides, not the index.
+    rt::ui::toolbarClear(kToolbar);
+    for (const char* caption : {"关于", "测试提交", "基础设置", "打印", "退出"}) {
+        rt::ui::toolbarAddButton(kToolbar, caption, 0,
+                                 std::string(caption) == "关于" || std::string(caption) == "退出"
+                                     ? rt::ui::ToolButtonStyle::Button
+                                     : rt::ui::ToolButtonStyle::DropDown);
+    }
+    rt::ui::toolbarUserClick(kToolbar, 0);
+    const auto abouts = hostsupport::journal::entriesOf("外部接口_关于");
+    ASSERT_EQ(abouts.size(), 1U);
+    EXPECT_EQ(abouts[0].arguments,
+              (std::vector<std::string>{std::to_string(db_.connection()), rt::ui::text(unit(0)),
+                                        "2.0.00.06.1230"}));
+    EXPECT_EQ(traceCodes().front(), "001_041_2003_023");
+    EXPECT_TRUE(traced("001_041_1001_010"));
+
+    // The buttons with a menu do nothing when clicked on themselves: no menu pops up.
+    rt::ui::queueMenuChoice(0);
+    rt::ui::popupMenu(unit(units::附件), 0, 0);
+    for (int index : {1, 2, 3}) {
+        hostsupport::journal::clear();
+        rt::ui::toolbarUserClick(kToolbar, index);
+        EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::附件)) << index;
+        EXPECT_EQ(callsBesideReports(), 0) << index;
+    }
+
+    rt::ui::toolbarUserClick(kToolbar, 4);
+    rt::ui::processEvents();
+    EXPECT_FALSE(rt::ui::isLoaded(testmanage::forms::MainWindow));
+    // The window's closing handler ran.
+    EXPECT_EQ(testmanage::g_dbHandle, 0);
+}
+
+TEST_F(RecordsMenuCommands, HelpOpensTheHelpFileOrSaysItIsMissing) {
+    const std::string directory = rt::files::joinPath(rt::files::runDirectory(), "help");
+    const std::string path = rt::files::joinPath(directory, "help_测试管理.chm");
+    ASSERT_FALSE(rt::files::exists(path)) << "a help file is in the way: " << path;
+
+    rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
+    EXPECT_TRUE(rt::ui::shellOpened().empty());
+    const auto shown = rt::ui::shownMessages();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].text.find(path), std::string::npos) << shown[0].text;
+
+    const bool madeDirectory = std::filesystem::create_directory(directory);
+    ASSERT_TRUE(rt::files::writeAll(path, rt::Bytes{'c', 'h', 'm'}));
+    rt::ui::clearShownMessages();
+    rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
+    EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{path});
+    EXPECT_TRUE(rt::ui::shownMessages().empty());
+    std::filesystem::remove(path);
+    if (madeDirectory) std::filesystem::remove(directory);
+}
+
+TEST_F(RecordsMenuCommands, TheArrowsPopTheirMenusAndThePrintMenuEnablesByModeAndRow) {
+    const int settings = buttonIndex("基础设置");
+    const int tests = buttonIndex("测试提交");
+    const int print = buttonIndex("打印");
+    rt::ui::toolbarUserArrow(kToolbar, settings);
+    EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::设置));
+    rt::ui::toolbarUserArrow(kToolbar, tests);
+    EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::测试));
+    EXPECT_TRUE(traced("001_041_2003_016"));
+
+    const std::int32_t id = insertRecord("T1");
+    struct PrintMenuCase {
+        int mode;
+        bool rowChosen;
+    };
+    const PrintMenuCase cases[] = {{1, true}, {0, false}, {1, false},
+                                   {2, true}, {0, true},  {2, false}};
+    for (const PrintMenuCase& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.rowChosen ? " with row" : " no row"));
+        rt::ui::comboSetIndex(unit(units::组合框_BUG), c.mode);
+        if (c.rowChosen) {
+            chooseRecord(id);
+        } else {
+            rt::ui::listClear(kTestList);
+        }
+        rt::ui::toolbarUserArrow(kToolbar, print);
+        EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::打印));
+        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印模块表)), c.mode == 1);
+        EXPECT_TRUE(rt::ui::isEnabled(unit(units::打印测试表)));
+        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印测试内容)), c.rowChosen);
+        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印反馈信息)), c.rowChosen);
+    }
+}
+
+TEST_F(RecordsMenuCommands, ThePrintItemsPrintTheShownDocuments) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "tm-commands";
+    std::filesystem::create_directories(dir);
+    const int print = buttonIndex("打印");
+    struct PrintCase {
+        int item;
+        int view;
+        const char* code;
+    };
+    const PrintCase cases[] = {{units::打印测试内容, units::办公组件_BUG内容, "001_041_2003_047"},
+                               {units::打印反馈信息, units::办公组件_反馈, "001_041_2003_048"}};
+    for (const PrintCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string pdf = (dir / (std::string(c.code) + ".pdf")).string();
+        std::filesystem::remove(pdf);
+        const std::string html = "<p>打印的内容</p>";
+        rt::ui::editorLoad(unit(c.view), rt::Bytes(html.begin(), html.end()));
+
+        // Without a chosen record the item cannot be chosen.
+        rt::ui::listClear(kTestList);
+        hostsupport::trace::clear();
+        rt::ui::queuePrintAnswer(true, pdf);
+        rt::ui::queueMenuChoice(c.item);
+        rt::ui::toolbarUserArrow(kToolbar, print);
+        EXPECT_FALSE(traced(c.code));
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+
+        rt::ui::listAddRow(kTestList, "chosen", -1, 1);
+        rt::ui::listSetCurrentRow(kTestList, 0);
+        rt::ui::queueMenuChoice(c.item);
+        rt::ui::toolbarUserArrow(kToolbar, print);
+        EXPECT_TRUE(traced(c.code));
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_GT(std::filesystem::file_size(pdf), 0U);
+        rt::ui::clearPrintQueue();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RecordsMenuCommands, DeleteNeedsAChosenRecordAndTheUsersConsent) {
+    const std::int32_t id = insertRecord("T1");
+    chooseDelete();
+    EXPECT_EQ(messageCodes(), std::vector<std::string>{"001_022_00011"});
+    EXPECT_TRUE(traced("001_041_2003_033"));
+
+    chooseRecord(id);
+    hostsupport::journal::clear();
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Cancel);
+    chooseDelete();
+    EXPECT_EQ(messageCodes(), std::vector<std::string>{"001_035_00041"});
+    EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
+    EXPECT_EQ(count("cs_gl", "T1"), "1");
+    EXPECT_EQ(count("cs_fj", "T1"), "2");
+}
+
+TEST_F(RecordsMenuCommands, DeleteRemovesTheRecordAndItsAttachmentsTogether) {
+    const std::int32_t id = insertRecord("T1");
+    insertRecord("T2");
+    chooseRecord(id);
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    chooseDelete();
+
+    EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
+    EXPECT_EQ(count("cs_gl", "T1"), "0");
+    EXPECT_EQ(count("cs_fj", "T1"), "0");
+    EXPECT_EQ(count("cs_gl", "T2"), "1");
+    EXPECT_EQ(count("cs_fj", "T2"), "2");
+    for (const char* routine : {"外部接口_开始事务", "外部接口_保存事务"}) {
+        const auto calls = hostsupport::journal::entriesOf(routine);
+        ASSERT_EQ(calls.size(), 1U) << routine;
+        EXPECT_EQ(calls[0].arguments.at(1), "cs_fj,cs_gl");
+    }
+    const auto deletes = hostsupport::journal::entriesOf("外部接口_执行语句");
+    ASSERT_EQ(deletes.size(), 2U);
+    EXPECT_EQ(deletes[0].arguments.at(1), "delete from cs_fj where `编号`='T1'");
+    EXPECT_EQ(deletes[1].arguments.at(1), "delete from cs_gl where id=" + std::to_string(id));
+    // The main lists were reloaded: the test list shows what is left.
+    EXPECT_TRUE(traced("001_041_1002_013"));
+    ASSERT_EQ(rt::ui::listRowCount(kTestList), 1);
+    EXPECT_EQ(rt::ui::listCell(kTestList, 0, 0), "T2");
+}
+
+TEST_F(RecordsMenuCommands, AFailedDeleteRollsBothBack) {
+    struct FailureCase {
+        const char* table;
+        const char* message;
+    };
+    const FailureCase cases[] = {{"cs_fj", "001_041_00007"}, {"cs_gl", "001_037_00029"}};
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::int32_t id = insertRecord("T1");
+        ASSERT_TRUE(db_.exec(std::string("create trigger refuse_delete before delete on ") +
+                             c.table +
+                             " for each row signal sqlstate '45000' set message_text = 'refused'"));
+        chooseRecord(id);
+        hostsupport::journal::clear();
+        hostsupport::trace::clear();
+        rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+        chooseDelete();
+
+        EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", c.message}));
+        EXPECT_EQ(count("cs_gl", "T1"), "1");
+        EXPECT_EQ(count("cs_fj", "T1"), "2");
+        const auto rollbacks = hostsupport::journal::entriesOf("外部接口_回滚事务");
+        ASSERT_EQ(rollbacks.size(), 1U);
+        EXPECT_EQ(rollbacks[0].arguments.at(1), "cs_fj,cs_gl");
+        EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_保存事务").empty());
+        EXPECT_TRUE(traced("001_041_1002_013"));
+
+        ASSERT_TRUE(db_.exec("drop trigger refuse_delete"));
+        ASSERT_TRUE(db_.exec("delete from cs_fj"));
+        ASSERT_TRUE(db_.exec("delete from cs_gl"));
+    }
+}
+
+TEST_F(RecordsMenuCommands, RecordsThatMustStayAreNotDeleted) {
+    // Another record with the same 编号 keeps the attachments that it shares.
+    ASSERT_TRUE(db_.exec("alter table cs_gl drop index `uk_cs_gl_编号`"));
+    const std::int32_t shared = insertRecord("S1");
+    ASSERT_TRUE(db_.exec("insert into cs_gl (`编号`) values ('S1')"));
+    const std::int32_t fedBack = insertRecord("F1", 1);
+    const std::int32_t unnumbered = insertRecord("");
+    const std::int32_t gone = insertRecord("G1");
+    ASSERT_TRUE(db_.exec("delete from cs_gl where id=" + std::to_string(gone)));
+
+    struct KeepCase {
+        const char* what;
+        std::int32_t id;
+        std::vector<std::string> messages;
+    };
+    const KeepCase cases[] = {
+        {"fed back", fedBack, {"001_035_00041", "001_041_00006"}},
+        {"empty 编号", unnumbered, {"001_035_00041", "001_037_00029"}},
+        {"deleted meanwhile", gone, {"001_035_00041"}},
+    };
+    for (const KeepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        chooseRecord(c.id);
+        hostsupport::journal::clear();
+        rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+        chooseDelete();
+        EXPECT_EQ(messageCodes(), c.messages);
+        EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
+        EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_开始事务").empty());
+    }
+    EXPECT_EQ(count("cs_gl", "F1"), "1");
+    EXPECT_EQ(count("cs_fj", "F1"), "2");
+    EXPECT_EQ(count("cs_gl", ""), "1");
+    EXPECT_EQ(count("cs_fj", ""), "2");
+    EXPECT_EQ(count("cs_fj", "G1"), "2");
+
+    chooseRecord(shared);
+    hostsupport::journal::clear();
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    chooseDelete();
+    EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
+    EXPECT_EQ(db_.scalar("select count(*) from cs_gl where id=" + std::to_string(shared)), "0");
+    EXPECT_EQ(count("cs_gl", "S1"), "1");
+    EXPECT_EQ(count("cs_fj", "S1"), "2");
+}
+
+}  // namespace
