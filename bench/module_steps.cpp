@@ -1,0 +1,171 @@
+#include "module_steps.h"
+
+#include <iostream>
+
+#include "connection_options.h"
+#include "frame/host.h"
+#include "frame/module_state.h"
+#include "records/data_service.h"
+#include "runtime/db.h"
+#include "runtime/ui/report_list.h"
+#include "runtime/ui/tree_view.h"
+#include "runtime/ui/windows.h"
+
+namespace tmbench {
+namespace {
+
+constexpr const char* kAllRecords = "select * from cs_gl";
+
+std::optional<std::int32_t> idOf(std::int32_t connection, const std::string& sql) {
+    const auto text = scalar(connection, sql);
+    if (!text || text->empty()) return std::nullopt;
+    return static_cast<std::int32_t>(std::stol(*text));
+}
+
+}  // namespace
+
+ModuleSteps::ModuleSteps(const StepSetting& setting, BenchWindow& window)
+    : setting_(setting), window_(window) {}
+
+std::vector<Operation> ModuleSteps::operations() {
+    std::vector<Operation> steps;
+    steps.push_back({"first page of all records", nullptr, [this] { return firstPage(); }});
+    steps.push_back({"last page of all records", nullptr, [this] { return lastPage(); }});
+    const auto clearTree = [this] {
+        rt::ui::treeClear(window_.tree());
+        return true;
+    };
+    steps.push_back(
+        {"GetTestYearRange + BuildDateTree", clearTree, [this] { return yearRangeAndTree(); }});
+    steps.push_back({"GetTestYearRange", nullptr, [this] { return yearRange(); }, true});
+    steps.push_back({"BuildDateTree", clearTree, [this] { return dateTreeOnly(); }, true});
+    steps.push_back({"one day chosen in the tree", [this] { return chooseDay(); },
+                     [this] { return listDay(); }});
+    steps.push_back({"NextTestRecordNumber", nullptr, [this] { return nextNumber(); }});
+    if (!setting_.bigModule.empty()) {
+        steps.push_back({"DeleteModules (big module)", [this] { return restoreBigModule(); },
+                         [this] { return deleteBigModule(); }});
+    }
+    return steps;
+}
+
+bool ModuleSteps::firstPage() {
+    pageCount_ =
+        testmanage::host::refreshList(setting_.connection, rt::ui::handleOf(window_.list()),
+                                      setting_.scheme, kAllRecords, 1, 1, setting_.employeeNo);
+    return pageCount_ > 0 && rt::ui::listRowCount(window_.list()) > 0;
+}
+
+bool ModuleSteps::lastPage() {
+    if (pageCount_ < 1) return false;
+    const std::int32_t pages = testmanage::host::refreshList(
+        setting_.connection, rt::ui::handleOf(window_.list()), setting_.scheme, kAllRecords, 1,
+        pageCount_, setting_.employeeNo);
+    return pages == pageCount_ && rt::ui::listRowCount(window_.list()) > 0;
+}
+
+bool ModuleSteps::yearRange() {
+    int first = 0;
+    int last = 0;
+    testmanage::g_dataService->GetTestYearRange(first, last);
+    if (first <= 0 || last < first) return false;
+    years_.clear();
+    for (int year = first; year <= last; ++year)
+        years_.push_back(year);
+    return true;
+}
+
+bool ModuleSteps::dateTreeOnly() {
+    if (years_.empty()) return false;
+    testmanage::g_dataService->BuildDateTree(window_.tree(), years_);
+    return rt::ui::treeCount(window_.tree()) >= 365 * static_cast<int>(years_.size());
+}
+
+bool ModuleSteps::yearRangeAndTree() {
+    return yearRange() && dateTreeOnly();
+}
+
+// The day of the median record, found in the tree by its node text, and turned back into a
+// date prefix the way the main window does.
+bool ModuleSteps::chooseDay() {
+    if (!dayPrefix_.empty()) return true;
+    const auto rows = scalar(setting_.admin, "SELECT COUNT(*) FROM `cs_gl`");
+    if (!rows) return false;
+    const auto time =
+        scalar(setting_.admin, "SELECT `测试提交时间` FROM `cs_gl` ORDER BY `测试提交时间` LIMIT " +
+                                   std::to_string(std::stoll(*rows) / 2) + ",1");
+    if (!time || time->size() < 10) return false;
+    const std::string nodeText =
+        time->substr(0, 4) + "年" + time->substr(5, 2) + "月" + time->substr(8, 2) + "日";
+    const rt::ui::ControlRef tree = window_.tree();
+    for (int i = 0; i < rt::ui::treeCount(tree); ++i) {
+        const std::string text = rt::ui::treeText(tree, i);
+        if (rt::ui::treeValue(tree, i) == 3 && text == nodeText) {
+            // "2024年06月28日": the digits sit at bytes 0-3, 7-8 and 12-13 of the UTF-8 text.
+            dayPrefix_ = text.substr(0, 4) + "-" + text.substr(7, 2) + "-" + text.substr(12, 2);
+            return true;
+        }
+    }
+    std::cerr << "the date tree holds no node " << nodeText << '\n';
+    return false;
+}
+
+bool ModuleSteps::listDay() {
+    testmanage::g_dataService->ListTestRecordsByDate(window_.list(), dayPrefix_);
+    return rt::ui::listRowCount(window_.list()) > 0;
+}
+
+bool ModuleSteps::nextNumber() {
+    if (moduleId_ == 0) {
+        const auto module = idOf(setting_.admin, "SELECT `id` FROM `cs_mklb` WHERE `模块编号`='" +
+                                                     setting_.numberingModule + "' LIMIT 1");
+        const auto type =
+            idOf(setting_.admin, "SELECT `id` FROM `personmanage_sort` WHERE `类别编号`='" +
+                                     setting_.numberingType + "' LIMIT 1");
+        const std::string prefix = setting_.numberingModule + "_" + setting_.numberingType + "_";
+        const auto largest = scalar(
+            setting_.admin,
+            "SELECT COALESCE(MAX(CAST(SUBSTRING(`编号`, " + std::to_string(prefix.size() + 1) +
+                ") AS UNSIGNED)), 0) FROM `cs_gl` WHERE `编号` LIKE '" + setting_.numberingModule +
+                "\\_" + setting_.numberingType.substr(0, 4) + "\\_" +
+                setting_.numberingType.substr(5) + "\\_%'");
+        if (!module || !type || !largest) return false;
+        moduleId_ = *module;
+        testTypeId_ = *type;
+        expectedNumber_ = prefix + std::to_string(std::stoll(*largest) + 1);
+    }
+    const std::string number =
+        testmanage::g_dataService->NextTestRecordNumber(moduleId_, testTypeId_);
+    if (number != expectedNumber_) {
+        std::cerr << "NextTestRecordNumber answered " << number << ", expected " << expectedNumber_
+                  << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool ModuleSteps::restoreBigModule() {
+    const std::string module = "'" + setting_.bigModule + "'";
+    const std::string project = "'" + setting_.bigProject + "'";
+    const std::int32_t c = setting_.admin;
+    return run(c, "DELETE FROM `cs_fj` WHERE `模块`=" + module + " AND `项目`=" + project) &&
+           run(c,
+               "DELETE FROM `cs_gl` WHERE `模块编号`=" + module + " AND `所属项目`=" + project) &&
+           run(c,
+               "DELETE FROM `cs_mklb` WHERE `模块编号`=" + module + " AND `所属项目`=" + project) &&
+           run(c, "INSERT INTO `cs_gl` SELECT * FROM `bench_aside_cs_gl`") &&
+           run(c, "INSERT INTO `cs_fj` SELECT * FROM `bench_aside_cs_fj`") &&
+           run(c, "INSERT INTO `cs_mklb` SELECT * FROM `bench_aside_cs_mklb`");
+}
+
+bool ModuleSteps::deleteBigModule() {
+    if (!testmanage::g_dataService->DeleteModules({setting_.bigModule}, {setting_.bigProject})) {
+        return false;
+    }
+    const auto left = scalar(setting_.admin, "SELECT COUNT(*) FROM `cs_gl` WHERE `模块编号`='" +
+                                                 setting_.bigModule + "' AND `所属项目`='" +
+                                                 setting_.bigProject + "'");
+    return left && *left == "0";
+}
+
+}  // namespace tmbench
