@@ -79,6 +79,13 @@ void PaneManager::registerPanes(std::int32_t windowHandle,
         reg.buttons[i] = refOf(buttons[i]);
     }
     if (reg.panes[0]) reg.parent = parentOf(reg.window, reg.panes[0]->unit);
+    for (int b = 0; b < kPaneButtonCount; ++b) {
+        const Ref& button = reg.buttons[b];
+        const Ref& pane = reg.panes[b / 3];
+        if (!button || !pane || !rt::ui::exists(*button) || !rt::ui::exists(*pane)) continue;
+        const Rect paneRect = rt::ui::geometry(*pane);
+        reg.buttonInsets[b] = paneRect.left + paneRect.width - rt::ui::left(*button);
+    }
     if (const std::optional<Geometry> geometry = readGeometry(reg)) {
         reg.bands = measureBands(*geometry);
     }
@@ -237,11 +244,14 @@ void PaneManager::layOut(Registration& reg, const Geometry& geometry, const Band
         if (delta != 0) rt::ui::setTop(ref, rt::ui::top(ref) + delta);
     }
     // Buttons 0..8 are three per pane; the banner label after them stays where it is.
-    for (int b = 0; b < kPaneCount * 3; ++b) {
+    for (int b = 0; b < kPaneButtonCount; ++b) {
         const Ref& button = reg.buttons[b];
-        const int pane = b / 3;
-        const int delta = tops[pane] - geometry.panes[pane].top;
-        if (button && delta != 0) rt::ui::setTop(*button, rt::ui::top(*button) + delta);
+        if (!button) continue;
+        const Rect& pane = geometry.panes[b / 3];
+        const int delta = tops[b / 3] - pane.top;
+        if (delta != 0) rt::ui::setTop(*button, rt::ui::top(*button) + delta);
+        if (reg.buttonInsets[b])
+            rt::ui::setLeft(*button, pane.left + pane.width - *reg.buttonInsets[b]);
     }
 
     reg.laidPane3 = rt::ui::geometry(*reg.panes[kPaneCount - 1]);

@@ -13,11 +13,12 @@
 // The pane manager of the module's main window: three panes stacked in the right column with a
 // splitter between each two. A pane's band also holds what lies between it and its splitters
 // (the label above a list, the pager bar under it); that moves with the pane. Each pane's
-// three buttons keep their left and follow the top of their pane.
+// three buttons follow the top of their pane and keep their distance to its right edge.
 namespace hostlayout {
 
 inline constexpr int kSplitterCount = 2;
 inline constexpr int kButtonCount = 10;  // nine pane buttons, then the banner label
+inline constexpr int kPaneButtonCount = 3 * kPaneCount;
 // A splitter drag leaves each of its two panes at least this high (when they have the room).
 inline constexpr int kDraggedPaneMinimum = 30;
 
@@ -51,6 +52,9 @@ class PaneManager {
         std::array<Ref, kSplitterCount> splitters;
         std::array<Ref, kPaneCount> panes;
         std::array<Ref, kButtonCount> buttons;
+        // Pane right edge minus button left, taken at registration: the module widens the panes
+        // before it asks for a layout, so the distance can no longer be read then.
+        std::array<std::optional<int>, kPaneButtonCount> buttonInsets;
         PaneShares shares;
         std::optional<Bands> bands;
         // Pane 3 as the last layout left it and the column's bottom then: while pane 3 stays

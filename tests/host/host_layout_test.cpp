@@ -174,11 +174,14 @@ class HostLayout : public ::testing::Test {
         EXPECT_EQ(p3.top, s2.top + s2.height + kLabelHeight);
         const int labelTops[] = {rt::ui::top(ref(ModuleLabel)), rt::ui::top(ref(RecordLabel)),
                                  rt::ui::top(ref(TabLabel))};
+        const int paneRights[] = {p1.left + p1.width, p2.left + p2.width, p3.left + p3.width};
         for (int b = 0; b < 9; ++b) {
             SCOPED_TRACE("button " + std::to_string(b));
             const Rect g = rt::ui::geometry(ref(FirstButton + b));
             EXPECT_EQ(g.top, labelTops[b / 3] + 2);
-            EXPECT_EQ(g.left, 720 + 18 * (b % 3));
+            // Registered 60, 42 and 24 pixels left of the pane's right edge.
+            EXPECT_EQ(g.left, paneRights[b / 3] - 60 + 18 * (b % 3));
+            EXPECT_EQ(g.width, 16);
         }
         // Outside the column nothing moves.
         EXPECT_EQ(rt::ui::geometry(ref(LeftList)), (Rect{8, 140, 180, 380}));
@@ -302,6 +305,54 @@ TEST_F(HostLayout, ResizeRefitKeepsTheSharesOfTheNewColumn) {
     runAction_(window_, 1, 1);
     EXPECT_EQ(heights(), (std::array<int, 3>{100, 100, 200}));
     expectConsistentColumn(kColumnBottom);
+}
+
+// The module's resize layout stretches the panes to the window's right margin (and moves their
+// left with the tree column) before the re-fit: the buttons stay at the right end of their
+// caption rows, through a later minimise too.
+TEST_F(HostLayout, PaneButtonsKeepTheirDistanceToTheRightEdgeOfTheirPane) {
+    registerColumn();
+    const int margin = rt::ui::clientWidth({kWindow, 0}) - 780;
+    ASSERT_GT(margin, 0);
+    int paneLeft = 200;
+    rt::ui::bind(kWindow, 0, rt::ui::Event::Resized, [&](rt::ui::EventArgs&) {
+        const int width = rt::ui::clientWidth({kWindow, 0}) - margin - paneLeft;
+        for (int pane : {Pane1, Pane2, Pane3}) {
+            rt::ui::setLeft(ref(pane), paneLeft);
+            rt::ui::setWidth(ref(pane), width);
+        }
+        moveSplitter_(window_, 0, 0);
+    });
+    const struct {
+        int clientWidth;
+        int paneLeft;
+    } sizes[] = {
+        {1600, 200},  // wide: 1580 is the panes' right edge
+        {1600, 120},  // a narrower tree column: the left moves, the right stays
+        {500, 200},   // narrower than the window the buttons were placed in
+        {1200, 200},
+    };
+    for (const auto& size : sizes) {
+        SCOPED_TRACE("client width " + std::to_string(size.clientWidth) + ", panes from " +
+                     std::to_string(size.paneLeft));
+        paneLeft = size.paneLeft;
+        rt::ui::setWidth({kWindow, 0}, size.clientWidth);
+        rt::ui::processEvents();
+        ASSERT_EQ(rt::ui::clientWidth({kWindow, 0}), size.clientWidth);
+        const int right = size.clientWidth - margin;
+        ASSERT_EQ(rt::ui::left(ref(Pane2)) + rt::ui::width(ref(Pane2)), right);
+        EXPECT_EQ(heights(), (std::array<int, 3>{100, 100, 200}));
+        expectConsistentColumn(kColumnBottom);
+        // The maximise button of each pane ends 8 pixels inside its pane.
+        for (int pane = 0; pane < 3; ++pane) {
+            const Rect maximise = rt::ui::geometry(ref(FirstButton + 3 * pane + 2));
+            EXPECT_EQ(maximise.left + maximise.width, right - 8) << "pane " << pane + 1;
+        }
+    }
+    runAction_(window_, 2, 0);
+    EXPECT_EQ(heights(), (std::array<int, 3>{133, 0, 267}));
+    expectConsistentColumn(kColumnBottom);
+    EXPECT_EQ(rt::ui::left(ref(FirstButton + 8)), 1200 - margin - 24);
 }
 
 TEST_F(HostLayout, HandlesThatNameNothingAreLeftOut) {
