@@ -1,7 +1,9 @@
 #include "catalogue/catalogue_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "runtime/codec.h"
@@ -17,11 +19,12 @@ void replaceFirst(std::string& text, std::string_view from, std::string_view to)
     if (at != std::string::npos) text.replace(at, from.size(), to);
 }
 
+// A column's name and the text that goes into it.
+using Column = std::pair<std::string_view, std::string_view>;
+
 // "`column`=literal" pairs joined by `separator`; nullopt when a value cannot be escaped.
-std::optional<std::string> assignments(
-    std::int32_t connection,
-    std::initializer_list<std::pair<std::string_view, std::string_view>> columns,
-    std::string_view separator) {
+std::optional<std::string> assignments(std::int32_t connection, std::span<const Column> columns,
+                                       std::string_view separator) {
     std::string result;
     for (const auto& [column, value] : columns) {
         const std::optional<std::string> literal = rt::db::quote(connection, value);
@@ -36,9 +39,8 @@ std::optional<std::string> assignments(
 }
 
 // "(`a`,`b`) values ('x','y')"; nullopt when a value cannot be escaped.
-std::optional<std::string> columnsAndValues(
-    std::int32_t connection,
-    std::initializer_list<std::pair<std::string_view, std::string_view>> columns) {
+std::optional<std::string> columnsAndValues(std::int32_t connection,
+                                            std::span<const Column> columns) {
     std::string names;
     std::string values;
     for (const auto& [column, value] : columns) {
@@ -60,6 +62,56 @@ std::optional<std::string> prefixed(std::string_view head, std::optional<std::st
                                     std::string_view end = {}) {
     if (!tail) return std::nullopt;
     return std::string(head) + *tail + std::string(end);
+}
+
+std::string selectById(std::string_view what, std::string_view table, std::int64_t id) {
+    return "select " + std::string(what) + " from " + std::string(table) +
+           " where `id`=" + std::to_string(id);
+}
+
+// The rows whose columns all hold the given texts.
+std::optional<std::string> selectWhere(std::int32_t connection, std::string_view what,
+                                       std::string_view table,
+                                       std::initializer_list<Column> columns) {
+    return prefixed("select " + std::string(what) + " from " + std::string(table) + " where ",
+                    assignments(connection, {columns.begin(), columns.size()}, " and "));
+}
+
+std::optional<std::string> insertInto(std::int32_t connection, std::string_view table,
+                                      std::span<const Column> columns) {
+    return prefixed("insert into " + std::string(table) + " ",
+                    columnsAndValues(connection, columns));
+}
+
+std::optional<std::string> updateById(std::int32_t connection, std::string_view table,
+                                      std::int64_t id, std::span<const Column> columns) {
+    return prefixed("update " + std::string(table) + " set ", assignments(connection, columns, ","),
+                    " where `id`=" + std::to_string(id));
+}
+
+// The nine columns after `id`, in table order.
+std::array<Column, 9> columnsOf(const ProjectRow& row) {
+    return {{{"名称", row.name},
+             {"客户", row.customer},
+             {"类型", row.typeCode},
+             {"编号", row.number},
+             {"负责人", row.manager},
+             {"费用", row.cost},
+             {"起始时间", row.startDate},
+             {"结束时间", row.endDate},
+             {"备注", row.remark}}};
+}
+
+std::array<Column, 9> columnsOf(const ModuleRow& row) {
+    return {{{"模块名称", row.name},
+             {"测试人员", row.tester},
+             {"所属项目", row.projectNumber},
+             {"模块编号", row.number},
+             {"负责人员", row.manager},
+             {"版本号", row.version},
+             {"起始时间", row.startDate},
+             {"结束时间", row.endDate},
+             {"备注", row.remark}}};
 }
 
 }  // namespace
@@ -85,102 +137,55 @@ std::string RemarkText(const rt::Bytes& stored) {
 }
 
 std::string ProjectRowById(std::int64_t id) {
-    return "select * from cs_item where `id`=" + std::to_string(id);
+    return selectById("*", "cs_item", id);
 }
 
 std::string ModuleRowById(std::int64_t id) {
-    return "select * from cs_mklb where `id`=" + std::to_string(id);
+    return selectById("*", "cs_mklb", id);
 }
 
 std::optional<std::string> ProjectNumberExists(std::int32_t connection, std::string_view number) {
-    return prefixed("select `id` from cs_item where ",
-                    assignments(connection, {{"编号", number}}, ""));
+    return selectWhere(connection, "`id`", "cs_item", {{"编号", number}});
 }
 
 std::optional<std::string> ProjectsWithNumber(std::int32_t connection, std::string_view number) {
-    return prefixed("select `编号`,`id` from cs_item where ",
-                    assignments(connection, {{"编号", number}}, ""));
+    return selectWhere(connection, "`编号`,`id`", "cs_item", {{"编号", number}});
 }
 
 std::string ProjectNumberById(std::int64_t id) {
-    return "select `编号` from cs_item where `id`=" + std::to_string(id);
+    return selectById("`编号`", "cs_item", id);
 }
 
 std::optional<std::string> ProjectNameByNumber(std::int32_t connection, std::string_view number) {
-    return prefixed("select `名称` from cs_item where ",
-                    assignments(connection, {{"编号", number}}, ""));
+    return selectWhere(connection, "`名称`", "cs_item", {{"编号", number}});
 }
 
 std::optional<std::string> ModulesWithPair(std::int32_t connection, std::string_view moduleNumber,
                                            std::string_view projectNumber) {
-    return prefixed(
-        "select `模块编号`,`id` from cs_mklb where ",
-        assignments(connection, {{"模块编号", moduleNumber}, {"所属项目", projectNumber}},
-                    " and "));
+    return selectWhere(connection, "`模块编号`,`id`", "cs_mklb",
+                       {{"模块编号", moduleNumber}, {"所属项目", projectNumber}});
 }
 
 std::string ModulePairById(std::int64_t id) {
-    return "select `模块编号`,`所属项目` from cs_mklb where `id`=" + std::to_string(id);
+    return selectById("`模块编号`,`所属项目`", "cs_mklb", id);
 }
 
 std::optional<std::string> InsertProject(std::int32_t connection, const ProjectRow& row) {
-    return prefixed("insert into cs_item ",
-                    columnsAndValues(connection, {{"名称", row.name},
-                                                  {"客户", row.customer},
-                                                  {"类型", row.typeCode},
-                                                  {"编号", row.number},
-                                                  {"负责人", row.manager},
-                                                  {"费用", row.cost},
-                                                  {"起始时间", row.startDate},
-                                                  {"结束时间", row.endDate},
-                                                  {"备注", row.remark}}));
+    return insertInto(connection, "cs_item", columnsOf(row));
 }
 
 std::optional<std::string> UpdateProject(std::int32_t connection, std::int64_t id,
                                          const ProjectRow& row) {
-    return prefixed("update cs_item set ",
-                    assignments(connection,
-                                {{"名称", row.name},
-                                 {"客户", row.customer},
-                                 {"类型", row.typeCode},
-                                 {"编号", row.number},
-                                 {"负责人", row.manager},
-                                 {"费用", row.cost},
-                                 {"起始时间", row.startDate},
-                                 {"结束时间", row.endDate},
-                                 {"备注", row.remark}},
-                                ","),
-                    " where `id`=" + std::to_string(id));
+    return updateById(connection, "cs_item", id, columnsOf(row));
 }
 
 std::optional<std::string> InsertModule(std::int32_t connection, const ModuleRow& row) {
-    return prefixed("insert into cs_mklb ",
-                    columnsAndValues(connection, {{"模块名称", row.name},
-                                                  {"测试人员", row.tester},
-                                                  {"所属项目", row.projectNumber},
-                                                  {"模块编号", row.number},
-                                                  {"负责人员", row.manager},
-                                                  {"版本号", row.version},
-                                                  {"起始时间", row.startDate},
-                                                  {"结束时间", row.endDate},
-                                                  {"备注", row.remark}}));
+    return insertInto(connection, "cs_mklb", columnsOf(row));
 }
 
 std::optional<std::string> UpdateModule(std::int32_t connection, std::int64_t id,
                                         const ModuleRow& row) {
-    return prefixed("update cs_mklb set ",
-                    assignments(connection,
-                                {{"模块名称", row.name},
-                                 {"测试人员", row.tester},
-                                 {"所属项目", row.projectNumber},
-                                 {"模块编号", row.number},
-                                 {"负责人员", row.manager},
-                                 {"版本号", row.version},
-                                 {"起始时间", row.startDate},
-                                 {"结束时间", row.endDate},
-                                 {"备注", row.remark}},
-                                ","),
-                    " where `id`=" + std::to_string(id));
+    return updateById(connection, "cs_mklb", id, columnsOf(row));
 }
 
 }  // namespace testmanage::catalogue

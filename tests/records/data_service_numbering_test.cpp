@@ -13,6 +13,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/data_service.h"
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
@@ -23,44 +24,18 @@
 
 namespace {
 
+using records_session::shownMessageCodes;
 using rt::ui::ControlRef;
 
-std::vector<std::string> shownMessageCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::journal::entriesOf("外部接口_信息框"))
-        codes.push_back(entry.arguments.at(1));
-    return codes;
-}
-
-class RecordsDataServiceNumbering : public ::testing::Test {
+// The window alone: the list is filled by the pager and the host, no handler runs.
+class RecordsDataServiceNumbering : public records_session::WindowOnlySessionTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(testsupport::startUiApplication());
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        // The window alone: the list is filled by the pager and the host, no handler runs.
-        rt::ui::registerWindow(testmanage::forms::mainWindowDefinition());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
-        rt::ui::unbindWindow(testmanage::forms::MainWindow);
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
+        ASSERT_NO_FATAL_FAILURE(startWindowOnlySession("1001"));
+        records_session::clearJournals();
     }
 
-    void TearDown() override {
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
-    }
+    void TearDown() override { endSession(); }
 
     testmanage::DataService& service() { return *testmanage::g_dataService; }
 
@@ -87,9 +62,6 @@ class RecordsDataServiceNumbering : public ::testing::Test {
                              literal(number) + ", " + literal(time) + ")"));
         return std::stoi(db_.scalar("select last_insert_id()"));
     }
-
-    static inline bool bound_ = false;
-    testsupport::TestDatabase db_;
 };
 
 TEST_F(RecordsDataServiceNumbering, NextNumberIsOneMoreThanTheLargestOfItsPrefix) {

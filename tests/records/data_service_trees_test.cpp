@@ -12,6 +12,7 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
+#include "module_session.h"
 #include "records/data_service.h"
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
@@ -63,33 +64,16 @@ std::vector<std::string> childTexts(ControlRef tree, int parent) {
     return texts;
 }
 
-class RecordsDataServiceTrees : public ::testing::Test {
+// The window alone: the operations under test fill its controls, no handler runs.
+class RecordsDataServiceTrees : public records_session::WindowOnlySessionTest {
   protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(testsupport::startUiApplication());
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        // The window alone: the operations under test fill its controls, no handler runs.
-        rt::ui::registerWindow(testmanage::forms::mainWindowDefinition());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
-        rt::ui::unbindWindow(testmanage::forms::MainWindow);
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
+        ASSERT_NO_FATAL_FAILURE(startWindowOnlySession("1001"));
         ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow, false));
         hostsupport::journal::clear();
     }
 
-    void TearDown() override {
-        rt::ui::unload(testmanage::forms::MainWindow);
-        rt::ui::processEvents();
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
-    }
+    void TearDown() override { endSession(); }
 
     testmanage::DataService& service() { return *testmanage::g_dataService; }
 
@@ -129,8 +113,6 @@ class RecordsDataServiceTrees : public ::testing::Test {
         return std::stoi(db_.scalar("select last_insert_id()"));
     }
 
-    static inline bool bound_ = false;
-    testsupport::TestDatabase db_;
     ControlRef tree_{testmanage::forms::MainWindow, testmanage::forms::main_window::树型框_BUG};
 };
 

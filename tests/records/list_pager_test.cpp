@@ -17,6 +17,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/list_pager.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
@@ -27,6 +28,8 @@
 
 namespace {
 
+using records_session::clearJournals;
+using records_session::traceCodes;
 using rt::ui::ControlRef;
 using testmanage::ListPager;
 namespace units = testmanage::forms::main_window;
@@ -149,26 +152,10 @@ std::vector<std::string> pagesAsked() {
     return pages;
 }
 
-std::vector<std::string> traceCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::trace::entries())
-        codes.push_back(entry.locationCode);
-    return codes;
-}
-
-class RecordsListPager : public ::testing::Test {
+class RecordsListPager : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         // Binds MainWindow's handlers again, whatever an earlier test left of them.
         testmanage::forms::registerWindows();
     }
@@ -185,31 +172,17 @@ class RecordsListPager : public ::testing::Test {
                      " where scheme_no = '" + source.scheme + "'");
             addRows(bar, rows);
         }
-        testmanage::CreateModuleState();
-        stateCreated_ = true;
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "E001";
+        startSession("E001");
         ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
         clearJournals();
     }
 
     void closeMainWindow() {
         other_.reset();
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        if (stateCreated_) testmanage::ReleaseModuleState();
-        stateCreated_ = false;
-        testmanage::g_dbHandle = 0;
+        endSession();
         for (const std::string& table : broken_)
             db_.exec("rename table " + table + "_away to " + table);
         broken_.clear();
-    }
-
-    static void clearJournals() {
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
     }
 
     void addRows(Bar bar, int count) {
@@ -285,10 +258,6 @@ class RecordsListPager : public ::testing::Test {
         ASSERT_NE(otherListHandle_, 0);
     }
 
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
-    testsupport::TestDatabase db_;
-    bool stateCreated_ = false;
     int serial_ = 0;
     std::vector<std::string> broken_;
     std::unique_ptr<testsupport::LoadedWindow> other_;

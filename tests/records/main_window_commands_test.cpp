@@ -17,6 +17,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/main_window_commands.h"
 #include "runtime/bytes.h"
 #include "runtime/files.h"
@@ -35,6 +36,8 @@
 
 namespace {
 
+using records_session::shownMessageCodes;
+using records_session::traceCodes;
 using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
 
@@ -52,13 +55,6 @@ int buttonIndex(const char* caption) {
     return -1;
 }
 
-std::vector<std::string> traceCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::trace::entries())
-        codes.push_back(entry.locationCode);
-    return codes;
-}
-
 bool traced(const std::string& code) {
     const std::vector<std::string> codes = traceCodes();
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -71,53 +67,26 @@ long callsBesideReports() {
                          [](const auto& entry) { return entry.routine != "外部接口_错误报告"; });
 }
 
-// The message codes the host was asked to show, in order.
-std::vector<std::string> messageCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::journal::entriesOf("外部接口_信息框"))
-        codes.push_back(entry.arguments.at(1));
-    return codes;
-}
-
-class RecordsMenuCommands : public ::testing::Test {
+class RecordsMenuCommands : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         testmanage::forms::registerWindows();
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
-        testmanage::g_menuNo = "0410";
-        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
-        rt::ui::processEvents();
+        startSession("1001", "0410");
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
         testmanage::BindToolbarAndSearchEvents();
         testmanage::BindMenuCommandEvents();
         rt::ui::clearMessageQueue();
         rt::ui::clearShownMessages();
         rt::ui::clearDialogQueues();
         rt::ui::clearPrintQueue();
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
+        records_session::clearJournals();
     }
 
     void TearDown() override {
         rt::ui::clearMessageQueue();
         rt::ui::clearPrintQueue();
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
+        endSession();
     }
 
     // A test record with one test and one feedback attachment; answers its id.
@@ -146,10 +115,6 @@ class RecordsMenuCommands : public ::testing::Test {
         rt::ui::queueMenuChoice(units::删除);
         rt::ui::toolbarUserArrow(kToolbar, buttonIndex("测试提交"));
     }
-
-    testsupport::TestDatabase db_;
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
 };
 
 TEST_F(RecordsMenuCommands, ToolbarCommandsGoByTheButtonsCaption) {
@@ -284,14 +249,14 @@ TEST_F(RecordsMenuCommands, ThePrintItemsPrintTheShownDocuments) {
 TEST_F(RecordsMenuCommands, DeleteNeedsAChosenRecordAndTheUsersConsent) {
     const std::int32_t id = insertRecord("T1");
     chooseDelete();
-    EXPECT_EQ(messageCodes(), std::vector<std::string>{"001_022_00011"});
+    EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_022_00011"});
     EXPECT_TRUE(traced("001_041_2003_033"));
 
     chooseRecord(id);
     hostsupport::journal::clear();
     rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Cancel);
     chooseDelete();
-    EXPECT_EQ(messageCodes(), std::vector<std::string>{"001_035_00041"});
+    EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_035_00041"});
     EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
     EXPECT_EQ(count("cs_gl", "T1"), "1");
     EXPECT_EQ(count("cs_fj", "T1"), "2");
@@ -304,7 +269,7 @@ TEST_F(RecordsMenuCommands, DeleteRemovesTheRecordAndItsAttachmentsTogether) {
     rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
     chooseDelete();
 
-    EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
+    EXPECT_EQ(shownMessageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
     EXPECT_EQ(count("cs_gl", "T1"), "0");
     EXPECT_EQ(count("cs_fj", "T1"), "0");
     EXPECT_EQ(count("cs_gl", "T2"), "1");
@@ -342,7 +307,7 @@ TEST_F(RecordsMenuCommands, AFailedDeleteRollsBothBack) {
         rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
         chooseDelete();
 
-        EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", c.message}));
+        EXPECT_EQ(shownMessageCodes(), (std::vector<std::string>{"001_035_00041", c.message}));
         EXPECT_EQ(count("cs_gl", "T1"), "1");
         EXPECT_EQ(count("cs_fj", "T1"), "2");
         const auto rollbacks = hostsupport::journal::entriesOf("外部接口_回滚事务");
@@ -383,7 +348,7 @@ TEST_F(RecordsMenuCommands, RecordsThatMustStayAreNotDeleted) {
         hostsupport::journal::clear();
         rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
         chooseDelete();
-        EXPECT_EQ(messageCodes(), c.messages);
+        EXPECT_EQ(shownMessageCodes(), c.messages);
         EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
         EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_开始事务").empty());
     }
@@ -397,7 +362,7 @@ TEST_F(RecordsMenuCommands, RecordsThatMustStayAreNotDeleted) {
     hostsupport::journal::clear();
     rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
     chooseDelete();
-    EXPECT_EQ(messageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
+    EXPECT_EQ(shownMessageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
     EXPECT_EQ(db_.scalar("select count(*) from cs_gl where id=" + std::to_string(shared)), "0");
     EXPECT_EQ(count("cs_gl", "S1"), "1");
     EXPECT_EQ(count("cs_fj", "S1"), "2");

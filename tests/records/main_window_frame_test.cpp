@@ -21,6 +21,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/main_window_created.h"
 #include "runtime/datetime.h"
 #include "runtime/db.h"
@@ -39,6 +40,7 @@
 
 namespace {
 
+using records_session::traceCodes;
 using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
 
@@ -62,13 +64,6 @@ QWidget* widgetOfMainWindow(const char* name) {
     return testsupport::childOf<QWidget>(rt::ui::text(kWindow).c_str(), name);
 }
 
-std::vector<std::string> traceCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::trace::entries())
-        codes.push_back(entry.locationCode);
-    return codes;
-}
-
 // The date panel's text for the server's current day.
 std::string serverDateText(testsupport::TestDatabase& db) {
     const std::optional<rt::DateTime> today =
@@ -76,51 +71,32 @@ std::string serverDateText(testsupport::TestDatabase& db) {
     return today ? rt::datetime::dateText(*today) : "<no date>";
 }
 
-class RecordsMainWindowFrame : public ::testing::Test {
+class RecordsMainWindowFrame : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         testmanage::forms::registerWindows();
-        testmanage::CreateModuleState();
-        signIn(db_.connection());
+        startSession("1001", "0410");
+        testmanage::g_permissions = kPermissions;
         rt::ui::clearShownMessages();
     }
 
-    void TearDown() override {
-        closeMainWindow();
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
-    }
+    void TearDown() override { endSession(); }
 
     // What OpenTestManagement sets before the window opens.
     static void signIn(std::int32_t connection) {
-        testmanage::g_dbHandle = connection;
-        testmanage::g_employeeNo = "1001";
-        testmanage::g_menuNo = "0410";
-        testmanage::g_permissions = "16,17,18,19,20,21";
+        records_session::signIn(connection, "1001", "0410");
+        testmanage::g_permissions = kPermissions;
     }
+
+    static constexpr const char* kPermissions = "16,17,18,19,20,21";
 
     static void openMainWindow() {
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
-        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
-        rt::ui::processEvents();
+        records_session::clearJournals();
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
     }
 
-    static void closeMainWindow() {
-        if (!rt::ui::isLoaded(testmanage::forms::MainWindow)) return;
-        rt::ui::unload(testmanage::forms::MainWindow);
-        rt::ui::processEvents();
-    }
+    static void closeMainWindow() { records_session::unloadMainWindow(); }
 
     // The three panels that InitMainWindow adds come after those of the window definition.
     static std::vector<std::string> lastPanels(int count) {
@@ -130,10 +106,6 @@ class RecordsMainWindowFrame : public ::testing::Test {
             texts.push_back(rt::ui::statusPanelText(bar, i));
         return texts;
     }
-
-    testsupport::TestDatabase db_;
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
 };
 
 TEST_F(RecordsMainWindowFrame, OpensWithTheCaptionFromTheTitlesAndTheStartState) {

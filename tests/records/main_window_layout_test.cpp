@@ -20,6 +20,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/main_window_layout.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
@@ -32,6 +33,8 @@
 
 namespace {
 
+using records_session::clearJournals;
+using records_session::traceCodes;
 using rt::ui::ControlRef;
 using rt::ui::Rect;
 namespace units = testmanage::forms::main_window;
@@ -65,13 +68,6 @@ std::string describe(const Rect& r) {
            std::to_string(r.width) + ", " + std::to_string(r.height) + ")";
 }
 
-std::vector<std::string> traceCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::trace::entries())
-        codes.push_back(entry.locationCode);
-    return codes;
-}
-
 std::vector<std::vector<std::string>> splitterCalls() {
     std::vector<std::vector<std::string>> calls;
     for (const auto& entry : hostsupport::journal::entriesOf(kSplitterRoutine))
@@ -89,27 +85,15 @@ struct ConfigRow {
     const char* value;
 };
 
-class RecordsMainWindowLayout : public ::testing::Test {
+class RecordsMainWindowLayout : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         testmanage::forms::registerWindows();
         // The first layout is the test's to run, on the geometry it sets up.
         rt::ui::bind(kWindow, 0, rt::ui::Event::Created, {});
         testmanage::BindMainWindowLayoutEvents();
-        testmanage::CreateModuleState();
-        stateCreated_ = true;
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "E001";
+        startSession("E001");
         testmanage::g_treeSplitRatio = 0.0F;
         ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
         rt::ui::processEvents();
@@ -117,18 +101,8 @@ class RecordsMainWindowLayout : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (rt::ui::isLoaded(kWindow)) {
-            rt::ui::unload(kWindow);
-            rt::ui::processEvents();
-        }
-        if (stateCreated_) testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
+        endSession();
         testmanage::g_treeSplitRatio = 0.0F;
-    }
-
-    static void clearJournals() {
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
     }
 
     void configure(const std::vector<ConfigRow>& rows) {
@@ -197,11 +171,6 @@ class RecordsMainWindowLayout : public ::testing::Test {
         }
         return places;
     }
-
-    testsupport::TestDatabase db_;
-    bool stateCreated_ = false;
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
 };
 
 struct FirstLayoutCase {

@@ -17,6 +17,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/list_pager.h"
 #include "records/main_window_navigation.h"
 #include "runtime/bytes.h"
@@ -33,6 +34,7 @@
 
 namespace {
 
+using records_session::shownMessageCodes;
 namespace units = testmanage::forms::main_window;
 using rt::ui::ControlRef;
 using Ids = std::vector<std::int32_t>;
@@ -52,11 +54,6 @@ const ControlRef kFeedbackAttachments = unit(units::超级列表框_反馈);
 const ControlRef kTestDocument = unit(units::办公组件_BUG内容);
 const ControlRef kFeedbackDocument = unit(units::办公组件_反馈);
 constexpr std::int32_t kStaleRow = -7;
-
-std::string templateDatabase() {
-    const char* name = std::getenv("TM_TEST_TEMPLATE_DB");
-    return name && *name ? name : "testmanage";
-}
 
 Ids sorted(Ids ids) {
     std::sort(ids.begin(), ids.end());
@@ -98,14 +95,6 @@ std::vector<std::string> listStatements() {
         statements.push_back(entry.arguments.at(3));
     return statements;
 }
-
-std::vector<std::string> shownMessageCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::journal::entriesOf("外部接口_信息框"))
-        codes.push_back(entry.arguments.at(1));
-    return codes;
-}
-
 void pickMode(int mode) {
     rt::ui::comboUserPick(kGrouping, mode);
     rt::ui::processEvents();
@@ -153,12 +142,10 @@ void expectDisplayEmptied() {
     }
 }
 
-class RecordsNavigation : public ::testing::Test {
+class RecordsNavigation : public records_session::ModuleSessionTest {
   protected:
     static void SetUpTestSuite() {
-        ui_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
+        ModuleSessionTest::SetUpTestSuite();
         if (bound_) {
             testmanage::forms::registerWindows();
             testmanage::BindNavigationEvents();
@@ -166,31 +153,15 @@ class RecordsNavigation : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(ui_ && bound_);
-        ASSERT_TRUE(db_.ready());
-        const std::string demo = templateDatabase();
-        for (const char* table :
-             {"personmanage_sort", "personnel_file", "cs_item", "cs_mklb", "cs_gl", "cs_fj"}) {
-            ASSERT_TRUE(db_.exec(std::string("insert into `") + table + "` select * from `" + demo +
-                                 "`.`" + table + "`"));
-        }
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
-        testmanage::g_menuNo = "0410";
-        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
-        rt::ui::processEvents();
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
+        ASSERT_TRUE(records_session::copyDemoRows(db_));
+        startSession("1001", "0410");
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
+        records_session::clearJournals();
     }
 
     void TearDown() override {
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
+        endSession();
         testmanage::g_employeeNo.clear();
     }
 
@@ -225,10 +196,6 @@ class RecordsNavigation : public ::testing::Test {
         }
         return -1;
     }
-
-    testsupport::TestDatabase db_;
-    static inline bool ui_ = false;
-    static inline bool bound_ = false;
 };
 
 TEST_F(RecordsNavigation, ADateNodeListsTheRecordsOfItsPrefixAndOtherNodesListNothing) {

@@ -22,6 +22,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_record_display.h"
 #include "records/test_record_tables.h"
@@ -40,6 +41,7 @@
 
 namespace {
 
+using records_session::traceCodes;
 namespace fs = std::filesystem;
 using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
@@ -69,13 +71,6 @@ rt::Bytes gbkBytes(const std::string& utf8) {
     return rt::bytesOf(rt::gbk::fromUtf8(utf8).value_or("<not gbk>"));
 }
 
-std::vector<std::string> traceCodes() {
-    std::vector<std::string> codes;
-    for (const auto& entry : hostsupport::trace::entries())
-        codes.push_back(entry.locationCode);
-    return codes;
-}
-
 bool traced(const std::string& code) {
     for (const std::string& entry : traceCodes())
         if (entry == code) return true;
@@ -102,19 +97,10 @@ std::string readText(const fs::path& path) {
     return bytes ? std::string(rt::viewOf(*bytes)) : "<unreadable>";
 }
 
-class RecordsRecordDisplay : public ::testing::Test {
+class RecordsRecordDisplay : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         // The per-user folder lives in the session's runtime directory: a fresh one per test.
         std::string pattern = (fs::temp_directory_path() / "record-display-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -128,27 +114,17 @@ class RecordsRecordDisplay : public ::testing::Test {
         ASSERT_EQ(userFolder_, (sandbox_ / "xdg" / "testmanage").string());
 
         testmanage::forms::registerWindows();
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
-        testmanage::g_menuNo = "0410";
+        startSession("1001", "0410");
         rt::ui::clearShownMessages();
         rt::ui::clearMessageQueue();
         rt::ui::clearDialogQueues();
-        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
-        rt::ui::processEvents();
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
         testmanage::BindRecordDisplayEvents();
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
+        records_session::clearJournals();
     }
 
     void TearDown() override {
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
+        endSession();
         rt::ui::clearDialogQueues();
         if (previousRuntimeDir_) {
             ::setenv("XDG_RUNTIME_DIR", previousRuntimeDir_->c_str(), 1);
@@ -202,12 +178,9 @@ class RecordsRecordDisplay : public ::testing::Test {
         return *testmanage::g_mainWindowController;
     }
 
-    testsupport::TestDatabase db_;
     fs::path sandbox_;
     std::string userFolder_;
     std::optional<std::string> previousRuntimeDir_;
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
 };
 
 TEST_F(RecordsRecordDisplay, PlainTextRecordIsShownThroughTestTxtInTheUserFolder) {

@@ -17,6 +17,8 @@
 
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
+#include "main_window_pixels.h"
+#include "module_session.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"
@@ -41,23 +43,6 @@ const ControlRef kGrouping{kMainWindow, units::组合框_BUG};
 const ControlRef kTests{kMainWindow, units::超级列表框_BUG显示};
 const ControlRef kTestDocument{kMainWindow, units::办公组件_BUG内容};
 
-std::string templateDatabase() {
-    const char* name = std::getenv("TM_TEST_TEMPLATE_DB");
-    return name != nullptr && *name != '\0' ? name : "testmanage";
-}
-
-// The test database has the module's tables empty; the demo rows live in the template.
-bool copyDemoRows(testsupport::TestDatabase& db) {
-    for (const char* table :
-         {"personmanage_sort", "personnel_file", "cs_item", "cs_mklb", "cs_gl", "cs_fj"}) {
-        if (!db.exec(std::string("INSERT INTO `") + table + "` SELECT * FROM `" +
-                     templateDatabase() + "`.`" + table + "`")) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int itemOf(const std::string& text) {
     for (int i = 0; i < rt::ui::treeCount(kTree); ++i) {
         if (rt::ui::treeText(kTree, i) == text) return i;
@@ -70,37 +55,6 @@ void choose(ControlRef control, int index) {
     args.index = index;
     rt::ui::raise(control, rt::ui::Event::ItemChosen, args);
     rt::ui::processEvents();
-}
-
-QWidget* mainWindowWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "MainWindow" && widget->isVisible()) return widget;
-    }
-    return nullptr;
-}
-
-// Where a unit's widget shows in the window's client area, as the screenshot has it.
-QRect areaOf(QWidget* top, const char* unitName) {
-    auto* widget = top->findChild<QWidget*>(QString::fromUtf8(unitName));
-    if (widget == nullptr || !widget->isVisibleTo(top)) return {};
-    return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
-}
-
-// Pixels of the area that differ from its most frequent colour: ink on a background.
-int inkPixels(const QImage& image, const QRect& area) {
-    const QRect inside = area.intersected(image.rect());
-    std::map<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    int most = 0;
-    int total = 0;
-    for (const auto& [colour, count] : counts) {
-        most = std::max(most, count);
-        total += count;
-    }
-    return total - most;
 }
 
 struct Seen {
@@ -118,7 +72,7 @@ TEST(RecordsMainWindowRecordScreenshot, ShowsTheChosenRecordsDocument) {
     ASSERT_TRUE(testsupport::startUiApplication());
     testsupport::TestDatabase db;
     ASSERT_TRUE(db.ready());
-    ASSERT_TRUE(copyDemoRows(db));
+    ASSERT_TRUE(records_session::copyDemoRows(db));
     // The day of the first record submitted, as the date tree names its month and day.
     const std::string day = db.scalar(
         "select date_format(`测试提交时间`, '%Y-%m-%d') from cs_gl order by `id` limit 1");
@@ -157,7 +111,8 @@ TEST(RecordsMainWindowRecordScreenshot, ShowsTheChosenRecordsDocument) {
         const rt::Bytes content = rt::ui::editorContent(kTestDocument);
         seen.document.assign(content.begin(), content.end());
         seen.saved = rt::ui::saveScreenshot(kMainWindow, path);
-        if (QWidget* top = mainWindowWidget()) seen.editorArea = areaOf(top, "办公组件_BUG内容");
+        if (QWidget* top = records_pixels::mainWindowWidget())
+            seen.editorArea = records_pixels::areaOf(top, "办公组件_BUG内容");
         rt::ui::unload(kMainWindow);
     });
     const std::string employee = testsupport::gbk("1001");
@@ -192,7 +147,7 @@ TEST(RecordsMainWindowRecordScreenshot, ShowsTheChosenRecordsDocument) {
     ASSERT_FALSE(image.isNull());
     ASSERT_FALSE(seen.editorArea.isEmpty()) << "the document view is not shown";
     // A heading and a paragraph of glyphs, not an empty page.
-    EXPECT_GE(inkPixels(image, seen.editorArea), 300);
+    EXPECT_GE(records_pixels::inkPixels(image, seen.editorArea), 300);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
+#include "main_window_pixels.h"
+#include "module_session.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
@@ -37,23 +39,6 @@ using rt::ui::ControlRef;
 using rt::ui::Rect;
 namespace units = testmanage::forms::main_window;
 constexpr int kMainWindow = testmanage::forms::MainWindow;
-
-std::string templateDatabase() {
-    const char* name = std::getenv("TM_TEST_TEMPLATE_DB");
-    return name != nullptr && *name != '\0' ? name : "testmanage";
-}
-
-// The test database has the module's tables empty; the demo rows live in the template.
-bool copyDemoRows(testsupport::TestDatabase& db) {
-    for (const char* table :
-         {"personmanage_sort", "personnel_file", "cs_item", "cs_mklb", "cs_gl", "cs_fj"}) {
-        if (!db.exec(std::string("INSERT INTO `") + table + "` SELECT * FROM `" +
-                     templateDatabase() + "`.`" + table + "`")) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool hasWidget(ControlKind kind) {
     return kind != ControlKind::Menu && kind != ControlKind::MenuItem &&
@@ -116,37 +101,6 @@ std::vector<std::string> overlappingPairs(int& placedCount) {
     return found;
 }
 
-QWidget* mainWindowWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "MainWindow" && widget->isVisible()) return widget;
-    }
-    return nullptr;
-}
-
-// Where a unit's widget shows in the window's client area, as the screenshot has it.
-QRect areaOf(QWidget* top, const char* unitName) {
-    auto* widget = top->findChild<QWidget*>(QString::fromUtf8(unitName));
-    if (widget == nullptr || !widget->isVisibleTo(top)) return {};
-    return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
-}
-
-// Pixels of the area that differ from its most frequent colour: ink on a background.
-int inkPixels(const QImage& image, const QRect& area) {
-    const QRect inside = area.intersected(image.rect());
-    std::map<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    int most = 0;
-    int total = 0;
-    for (const auto& [colour, count] : counts) {
-        most = std::max(most, count);
-        total += count;
-    }
-    return total - most;
-}
-
 struct Shot {
     int width = 0;
     int height = 0;
@@ -181,12 +135,12 @@ void photograph(Shot& shot) {
     shot.overlaps = overlappingPairs(shot.placedControls);
     shot.saved = rt::ui::saveScreenshot(kMainWindow, shot.path);
 
-    QWidget* top = mainWindowWidget();
+    QWidget* top = records_pixels::mainWindowWidget();
     if (top == nullptr) return;
     for (const char* name : kCaptioned)
-        shot.areas[name] = areaOf(top, name);
+        shot.areas[name] = records_pixels::areaOf(top, name);
     for (const char* name : kPictured)
-        shot.areas[name] = areaOf(top, name);
+        shot.areas[name] = records_pixels::areaOf(top, name);
     if (auto* bar = top->findChild<QToolBar*>(QString::fromUtf8("工具条_BUG处理"))) {
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
             if (!button->isVisibleTo(top) || button->text().isEmpty()) continue;
@@ -200,7 +154,7 @@ TEST(RecordsMainWindowScreenshot, OpensOnTheDemoDataReadableAndTidyAtTwoSizes) {
     ASSERT_TRUE(testsupport::startUiApplication());
     testsupport::TestDatabase db;
     ASSERT_TRUE(db.ready());
-    ASSERT_TRUE(copyDemoRows(db));
+    ASSERT_TRUE(records_session::copyDemoRows(db));
     // A subtitle of the menu's own, so that the caption shows which title it took.
     ASSERT_TRUE(db.exec("INSERT INTO host_title (menu_no, title) VALUES ('0410', '缺陷跟踪')"));
     const std::string mainTitle = db.scalar("select title from host_title where menu_no = ''");
@@ -263,17 +217,18 @@ TEST(RecordsMainWindowScreenshot, OpensOnTheDemoDataReadableAndTidyAtTwoSizes) {
         for (const char* name : kCaptioned) {
             const QRect area = shot.areas.at(name);
             EXPECT_FALSE(area.isEmpty()) << name << " is not shown";
-            EXPECT_GE(inkPixels(image, area), 20) << name << " shows no glyphs";
+            EXPECT_GE(records_pixels::inkPixels(image, area), 20) << name << " shows no glyphs";
         }
         for (const char* name : kPictured) {
             const QRect area = shot.areas.at(name);
             EXPECT_FALSE(area.isEmpty()) << name << " is not shown";
-            EXPECT_GE(inkPixels(image, area), 20) << name << " shows a blank picture";
+            EXPECT_GE(records_pixels::inkPixels(image, area), 20)
+                << name << " shows a blank picture";
         }
         EXPECT_EQ(shot.toolbarButtons.size(), 7U);
         EXPECT_EQ(shot.toolbarButtonsWithoutIcon, 0);
         for (const QRect& button : shot.toolbarButtons)
-            EXPECT_GE(inkPixels(image, button), 40) << "a toolbar button is blank";
+            EXPECT_GE(records_pixels::inkPixels(image, button), 40) << "a toolbar button is blank";
     }
 }
 

@@ -20,6 +20,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module_session.h"
 #include "records/main_window_commands.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
@@ -50,19 +51,10 @@ std::vector<std::string> firstCells(ControlRef list) {
     return cells;
 }
 
-class RecordsSearch : public ::testing::Test {
+class RecordsSearch : public records_session::ModuleSessionTest {
   protected:
-    static void SetUpTestSuite() {
-        uiReady_ = testsupport::startUiApplication();
-        std::string missing;
-        bound_ = testmanage::host::bindHostRoutines(&missing);
-        if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(uiReady_);
-        ASSERT_TRUE(bound_) << "the stand-in host libraries must be found";
-        ASSERT_TRUE(db_.ready());
+        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
         ASSERT_TRUE(pickScripts_.loaded()) << pickScripts_.error();
         queueFilter_ = pickScripts_.routine<void(const char*)>("hostpick_test_queue_filter");
         clearFilters_ = pickScripts_.routine<void()>("hostpick_test_clear");
@@ -70,29 +62,19 @@ class RecordsSearch : public ::testing::Test {
         clearFilters_();
 
         testmanage::forms::registerWindows();
-        testmanage::CreateModuleState();
-        testmanage::g_dbHandle = db_.connection();
-        testmanage::g_employeeNo = "1001";
-        testmanage::g_menuNo = "0410";
-        ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow));
-        rt::ui::processEvents();
+        startSession("1001", "0410");
+        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
         testmanage::BindToolbarAndSearchEvents();
         // The scope items that the tree fills in 项目类型 mode.
         for (const char* scope : {"项目", "模块", "测试记录"})
             rt::ui::comboAdd(unit(units::组合框_查找范围), scope);
         insertRows();
-        hostsupport::journal::clear();
-        hostsupport::trace::clear();
+        records_session::clearJournals();
     }
 
     void TearDown() override {
         if (clearFilters_ != nullptr) clearFilters_();
-        if (rt::ui::isLoaded(testmanage::forms::MainWindow)) {
-            rt::ui::unload(testmanage::forms::MainWindow);
-            rt::ui::processEvents();
-        }
-        testmanage::ReleaseModuleState();
-        testmanage::g_dbHandle = 0;
+        endSession();
     }
 
     // Numbers that tell an equal match, a LIKE pattern and a plain-text match apart: "a\b" is
@@ -128,12 +110,9 @@ class RecordsSearch : public ::testing::Test {
         rt::ui::editorSetViewSetting(unit(units::办公组件_反馈), 0);
     }
 
-    testsupport::TestDatabase db_;
     testsupport::HostLibrary pickScripts_{"hostpicktest"};
     void (*queueFilter_)(const char*) = nullptr;
     void (*clearFilters_)() = nullptr;
-    static inline bool uiReady_ = false;
-    static inline bool bound_ = false;
 };
 
 struct SearchCase {
