@@ -1,9 +1,12 @@
 // 外部接口_刷新超表: one page of a statement's rows in a report list, laid out by a scheme.
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "derived_rows.h"
 #include "hostsupport/call_journal.h"
@@ -52,10 +55,16 @@ class RedrawOff {
     ControlRef list_;
 };
 
+// The statement for one page, and whether it reads the page from the end of the `id` order.
+struct PageRead {
+    std::string sql;
+    bool descending = false;
+};
+
 // Only the scheme's columns and `id` are fetched: the documents and attachments in the blob
 // columns of `select *` never travel for a list.
-std::string pageQuery(const hostpick::ListScheme& scheme, const std::string& rows,
-                      std::int64_t offset) {
+PageRead pageQuery(const hostpick::ListScheme& scheme, const std::string& rows,
+                   std::int64_t rowCount, std::int64_t offset) {
     std::string fields;
     bool hasId = false;
     for (const hostpick::SchemeColumn& column : scheme.columns) {
@@ -65,8 +74,17 @@ std::string pageQuery(const hostpick::ListScheme& scheme, const std::string& row
     }
     if (!hasId) fields += ",`id`";
     // Pages need one fixed order, or a row could show on two pages and another on none.
-    return "select " + fields + rows + " order by `id` limit " + std::to_string(offset) + "," +
-           std::to_string(scheme.pageSize);
+    const std::int64_t onPage = std::min<std::int64_t>(scheme.pageSize, rowCount - offset);
+    const std::int64_t fromEnd = rowCount - offset - onPage;
+    // The server walks every row it skips: a page in the back half is nearer from the end.
+    if (fromEnd < offset) {
+        return {"select " + fields + rows + " order by `id` desc limit " + std::to_string(fromEnd) +
+                    "," + std::to_string(onPage),
+                true};
+    }
+    return {"select " + fields + rows + " order by `id` limit " + std::to_string(offset) + "," +
+                std::to_string(scheme.pageSize),
+            false};
 }
 
 void layOutColumns(ControlRef list, const hostpick::ListScheme& scheme) {
@@ -76,14 +94,27 @@ void layOutColumns(ControlRef list, const hostpick::ListScheme& scheme) {
     }
 }
 
-void fillRows(ControlRef list, const hostpick::ListScheme& scheme, std::int32_t set) {
+// A page read from the end arrives in descending order; the list shows it ascending.
+void fillRows(ControlRef list, const hostpick::ListScheme& scheme, std::int32_t set,
+              bool descending) {
+    struct Row {
+        std::int32_t id;
+        std::vector<std::string> cells;
+    };
+    std::vector<Row> page;
     for (; !rt::db::atEnd(set); rt::db::next(set)) {
-        const auto id = static_cast<std::int32_t>(rt::db::fieldInt(set, "id"));
-        const int row =
-            rt::ui::listAddRow(list, rt::db::fieldText(set, scheme.columns[0].field), -1, id);
-        for (std::size_t column = 1; column < scheme.columns.size(); ++column) {
-            rt::ui::listSetCell(list, row, static_cast<int>(column),
-                                rt::db::fieldText(set, scheme.columns[column].field));
+        Row row{static_cast<std::int32_t>(rt::db::fieldInt(set, "id")), {}};
+        row.cells.reserve(scheme.columns.size());
+        for (const hostpick::SchemeColumn& column : scheme.columns) {
+            row.cells.push_back(rt::db::fieldText(set, column.field));
+        }
+        page.push_back(std::move(row));
+    }
+    if (descending) std::reverse(page.begin(), page.end());
+    for (const Row& row : page) {
+        const int index = rt::ui::listAddRow(list, row.cells[0], -1, row.id);
+        for (std::size_t column = 1; column < row.cells.size(); ++column) {
+            rt::ui::listSetCell(list, index, static_cast<int>(column), row.cells[column]);
         }
     }
 }
@@ -136,12 +167,12 @@ HOST_ROUTINE std::int32_t 外部接口_刷新超表(std::int32_t conn, std::int3
     const std::int64_t pageCount = (rowCount + layout.pageSize - 1) / layout.pageSize;
     const std::int64_t shown = page < 1 ? 1 : (page > pageCount ? pageCount : page);
 
-    rt::db::RecordSet set(
-        rt::db::query(conn, pageQuery(layout, rows, (shown - 1) * layout.pageSize)));
+    const PageRead read = pageQuery(layout, rows, rowCount, (shown - 1) * layout.pageSize);
+    rt::db::RecordSet set(rt::db::query(conn, read.sql));
     if (!set.valid()) {
         reportStatementError(conn, layout.schemeNo);
         return -1;
     }
-    fillRows(*list, layout, set.handle());
+    fillRows(*list, layout, set.handle(), read.descending);
     return pageCount > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(pageCount);
 }

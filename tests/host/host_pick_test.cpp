@@ -250,6 +250,91 @@ TEST_F(HostPickTest, BlobColumnsThatTheSchemeDoesNotShowAreNeverRead) {
     EXPECT_EQ(rowValues(), (std::vector<std::int64_t>{55, 89}));
 }
 
+TEST_F(HostPickTest, PagesReadFromTheEndShowTheSameRowsInTheSameOrder) {
+    // Ids out of insertion order; the first n inserted rows are `数量` <= n*7.
+    constexpr std::int64_t kOrderIds[] = {97, 4, 61, 18, 40, 2, 75, 33, 88, 11};
+    ASSERT_TRUE(
+        db.exec("create table `pick_order` (`id` int not null primary key, `名称` "
+                "varchar(50) not null, `数量` int not null) engine=InnoDB default "
+                "charset=gbk"));
+    for (std::size_t i = 0; i < std::size(kOrderIds); ++i) {
+        ASSERT_TRUE(db.exec("insert into `pick_order` values (" + std::to_string(kOrderIds[i]) +
+                            ", '甲" + std::to_string(i + 1) + "', " + std::to_string((i + 1) * 7) +
+                            ")"));
+    }
+    for (const int size : {1, 2, 3, 4, 5, 7}) {
+        const std::string no = "pick_p" + std::to_string(size);
+        addScheme(
+            no, "pick", "*", size, "",
+            "('" + no + "', 1, '名称', '名称', 100, 0), ('" + no + "', 2, '数量', '数量', 60, 1)");
+    }
+    // A read from the end starts at the index's last entry and steps back from there.
+    const auto backwardReads = [this] {
+        rt::db::RecordSet set(
+            rt::db::query(db.connection(),
+                          "show session status where `Variable_name` in ('Handler_read_last', "
+                          "'Handler_read_prev')"));
+        EXPECT_TRUE(set.valid());
+        std::int64_t reads = 0;
+        for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+            reads += std::stoll(rt::db::fieldText(set.handle(), "Value"));
+        }
+        return reads;
+    };
+
+    // fromEnd says whether the server should walk the page from the last `id` backwards.
+    const struct {
+        int rows;
+        int size;
+        std::int32_t page;
+        bool fromEnd;
+    } cases[] = {
+        {8, 3, 1, false}, {8, 3, 2, true},  {8, 3, 3, true},  {10, 5, 1, false}, {10, 5, 2, true},
+        {10, 4, 2, true}, {10, 4, 3, true}, {9, 2, 2, false}, {9, 2, 3, true},   {9, 2, 5, true},
+        {7, 7, 1, false}, {1, 3, 1, false}, {1, 1, 1, false}, {8, 3, 9, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, page size " + std::to_string(c.size) +
+                     ", page " + std::to_string(c.page));
+        const std::string sql =
+            "select * from pick_order where `数量` <= " + std::to_string(c.rows * 7);
+        const std::int32_t pages = (c.rows + c.size - 1) / c.size;
+        const std::int32_t shown = std::min(c.page, pages);
+
+        std::vector<std::int64_t> ids;
+        std::vector<std::string> cells;
+        {
+            rt::db::RecordSet set(rt::db::query(
+                db.connection(),
+                "select `名称`,`数量`,`id` from (" + sql + ") as t order by `id` limit " +
+                    std::to_string((shown - 1) * c.size) + "," + std::to_string(c.size)));
+            ASSERT_TRUE(set.valid());
+            for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+                ids.push_back(rt::db::fieldInt(set.handle(), "id"));
+                cells.push_back(rt::db::fieldText(set.handle(), "名称") + "|" +
+                                rt::db::fieldText(set.handle(), "数量"));
+            }
+        }
+        ASSERT_FALSE(ids.empty());
+
+        const std::int64_t before = backwardReads();
+        ASSERT_EQ(refresh("pick_p" + std::to_string(c.size), sql, c.page), pages);
+        const std::int64_t stepsBack = backwardReads() - before;
+        EXPECT_EQ(rowValues(), ids);
+        std::vector<std::string> shownCells;
+        for (int row = 0; row < rt::ui::listRowCount(list); ++row) {
+            shownCells.push_back(rt::ui::listCell(list, row, 0) + "|" +
+                                 rt::ui::listCell(list, row, 1));
+        }
+        EXPECT_EQ(shownCells, cells);
+        if (c.fromEnd) {
+            EXPECT_GT(stepsBack, 0);
+        } else {
+            EXPECT_EQ(stepsBack, 0);
+        }
+    }
+}
+
 TEST_F(HostPickTest, DefaultSchemesLayOutTheModulesLists) {
     ASSERT_TRUE(
         db.exec("insert into cs_item (`编号`, `名称`, `类型`, `起始时间`) values ('P1', '项目一', "
