@@ -8,7 +8,8 @@
 #include "bench_window.h"
 #include "command_line.h"
 #include "connection_options.h"
-#include "forms/register_windows.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "measurement.h"
@@ -103,7 +104,7 @@ class ModuleSession {
             std::cerr << "host routines not bound: " << missing << '\n';
             return;
         }
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         testmanage::CreateModuleState();
     }
     ~ModuleSession() {

@@ -5,7 +5,7 @@
 #include "connection_options.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
-#include "records/data_service.h"
+#include "services/data_service.h"
 #include "runtime/db.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"

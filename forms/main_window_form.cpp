@@ -2,7 +2,7 @@
 #include <utility>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
 namespace testmanage::forms {

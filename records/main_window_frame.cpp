@@ -11,7 +11,7 @@
 #include "records/main_window_layout.h"
 #include "records/main_window_navigation.h"
 #include "records/main_window_record_display.h"
-#include "records/pager_bar_handlers.h"
+#include "services/pager_bar_handlers.h"
 #include "runtime/ui/events.h"
 
 namespace testmanage {
@@ -26,9 +26,7 @@ void onMainWindowDestroying(rt::ui::EventArgs& /*args*/) {
     g_menuNo = std::string();
     g_dbHandle = 0;
     g_attachmentOpener = 0;
-    g_pendingAttachmentRows = std::vector<std::int32_t>();
-    g_pendingAttachmentData = std::vector<rt::Bytes>();
-    g_pendingAttachmentNames = std::vector<std::string>();
+    g_pendingAttachments = std::vector<PendingAttachment>();
 }
 
 }  // namespace

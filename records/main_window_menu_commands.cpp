@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "catalogue/category_settings.h"
+#include "services/category_settings.h"
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "records/data_service.h"
+#include "services/data_service.h"
 #include "records/main_window_commands.h"
 #include "runtime/db.h"
 #include "runtime/ui/document_editor.h"

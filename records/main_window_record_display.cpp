@@ -15,7 +15,7 @@
 #include "records/attachment_files.h"
 #include "records/file_type_icon.h"
 #include "records/main_window_controller.h"
-#include "records/test_record_tables.h"
+#include "services/test_record_tables.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
 #include "runtime/files.h"

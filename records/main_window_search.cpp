@@ -11,7 +11,7 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "records/list_pager.h"
+#include "services/list_pager.h"
 #include "records/main_window_controller.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"

@@ -12,9 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "forms/register_windows.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
-#include "frame/entry_points.h"
+#include "module/entry_points.h"
 #include "frame/error_report_connection.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
@@ -315,7 +316,7 @@ TEST_F(FrameErrorReport, AConcurrentFilingOfTheSameNumberIsNumberedOnceMore) {
 
 TEST_F(FrameErrorReport, NeverTakesTheConnectionOfAnOpenMainWindow) {
     ASSERT_TRUE(testsupport::startUiApplication());
-    testmanage::forms::registerWindows();
+    testmanage::registerWindows();
     testmanage::CreateModuleState();
     std::int32_t duringWindow = -1;
     rt::ui::whenShown(testmanage::forms::MainWindow, [&] {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/entry_points.h"
+#include "module/entry_points.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "forms/register_windows.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
-#include "frame/entry_points.h"
+#include "module/entry_points.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
@@ -162,7 +163,7 @@ class FrameSignIn : public ::testing::Test {
         ASSERT_TRUE(db_.ready());
         std::string missing;
         ASSERT_TRUE(testmanage::host::bindHostRoutines(&missing)) << missing;
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         testmanage::CreateModuleState();
     }
     void TearDown() override {

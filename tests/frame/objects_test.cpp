@@ -21,15 +21,15 @@
 #include "forms/main_window_units.h"
 #include "forms/module_settings_window_units.h"
 #include "forms/project_settings_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/submit_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
-#include "records/data_service.h"
+#include "services/data_service.h"
 #include "records/editor_toolbars.h"
 #include "records/feedback_window_controller.h"
-#include "records/list_pager.h"
+#include "services/list_pager.h"
 #include "records/main_window_controller.h"
 #include "records/submit_window_controller.h"
 #include "runtime/ui/controls.h"
@@ -105,7 +105,7 @@ class FrameObjects : public ::testing::Test {
         std::string missing;
         bound_ = testmanage::host::bindHostRoutines(&missing);
         if (!bound_) std::fprintf(stderr, "host routines not bound: %s\n", missing.c_str());
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
     }
 
     void SetUp() override {
@@ -464,9 +464,7 @@ TEST_F(FrameObjects, ClosingMainWindowClearsTheSignedInState) {
     testmanage::g_menuNo = "041";
     testmanage::g_permissions = "16171819";
     testmanage::g_attachmentOpener = 1;
-    testmanage::g_pendingAttachmentRows = {0, 1};
-    testmanage::g_pendingAttachmentData = {rt::Bytes{1, 2, 3}, rt::Bytes{}};
-    testmanage::g_pendingAttachmentNames = {"a.txt", "b.png"};
+    testmanage::g_pendingAttachments = {{0, rt::Bytes{1, 2, 3}, "a.txt"}, {1, {}, "b.png"}};
     testmanage::g_treeSplitRatio = 0.25F;
     testmanage::g_submitMode = 1;
 
@@ -480,9 +478,7 @@ TEST_F(FrameObjects, ClosingMainWindowClearsTheSignedInState) {
     EXPECT_TRUE(testmanage::g_menuNo.empty());
     EXPECT_TRUE(testmanage::g_permissions.empty());
     EXPECT_EQ(testmanage::g_attachmentOpener, 0);
-    EXPECT_TRUE(testmanage::g_pendingAttachmentRows.empty());
-    EXPECT_TRUE(testmanage::g_pendingAttachmentData.empty());
-    EXPECT_TRUE(testmanage::g_pendingAttachmentNames.empty());
+    EXPECT_TRUE(testmanage::g_pendingAttachments.empty());
     // What outlives one opening is kept.
     EXPECT_EQ(testmanage::g_treeSplitRatio, 0.25F);
     EXPECT_EQ(testmanage::g_submitMode, 1);

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "records/main_window_created.h"
 #include "runtime/datetime.h"
 #include "runtime/db.h"
@@ -75,7 +75,7 @@ class RecordsMainWindowFrame : public records_session::ModuleSessionTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(expectSessionReady());
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         startSession("1001", "0410");
         testmanage::g_permissions = kPermissions;
         rt::ui::clearShownMessages();
@@ -431,9 +431,7 @@ TEST_F(RecordsMainWindowFrame, TheSkinColoursAndPicturesAndItsReports) {
 
 TEST_F(RecordsMainWindowFrame, ClosingClearsTheSignedInUser) {
     testmanage::g_attachmentOpener = 5;
-    testmanage::g_pendingAttachmentRows = {1, 2};
-    testmanage::g_pendingAttachmentData = {rt::Bytes{1, 2, 3}};
-    testmanage::g_pendingAttachmentNames = {"a.txt"};
+    testmanage::g_pendingAttachments = {{1, rt::Bytes{1, 2, 3}, "a.txt"}, {2, {}, "b.txt"}};
     openMainWindow();
     hostsupport::trace::clear();
     closeMainWindow();
@@ -443,9 +441,7 @@ TEST_F(RecordsMainWindowFrame, ClosingClearsTheSignedInUser) {
     EXPECT_EQ(testmanage::g_permissions, "");
     EXPECT_EQ(testmanage::g_dbHandle, 0);
     EXPECT_EQ(testmanage::g_attachmentOpener, 0);
-    EXPECT_TRUE(testmanage::g_pendingAttachmentRows.empty());
-    EXPECT_TRUE(testmanage::g_pendingAttachmentData.empty());
-    EXPECT_TRUE(testmanage::g_pendingAttachmentNames.empty());
+    EXPECT_TRUE(testmanage::g_pendingAttachments.empty());
     const auto trace = hostsupport::trace::entries();
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.front().locationCode, "001_041_2003_049");

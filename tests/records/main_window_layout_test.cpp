@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "records/main_window_layout.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
@@ -89,7 +89,7 @@ class RecordsMainWindowLayout : public records_session::ModuleSessionTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(expectSessionReady());
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         // The first layout is the test's to run, on the geometry it sets up.
         rt::ui::bind(kWindow, 0, rt::ui::Event::Created, {});
         testmanage::BindMainWindowLayoutEvents();

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "module_session.h"
-#include "records/list_pager.h"
+#include "testsupport/module_session.h"
+#include "services/list_pager.h"
 #include "records/main_window_navigation.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
@@ -147,7 +147,7 @@ class RecordsNavigation : public records_session::ModuleSessionTest {
     static void SetUpTestSuite() {
         ModuleSessionTest::SetUpTestSuite();
         if (bound_) {
-            testmanage::forms::registerWindows();
+            testmanage::registerWindows();
             testmanage::BindNavigationEvents();
         }
     }

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_record_display.h"
-#include "records/test_record_tables.h"
+#include "services/test_record_tables.h"
 #include "runtime/codec.h"
 #include "runtime/files.h"
 #include "runtime/ui/controls.h"
@@ -113,7 +113,7 @@ class RecordsRecordDisplay : public records_session::ModuleSessionTest {
         userFolder_ = rt::files::userTempDirectory();
         ASSERT_EQ(userFolder_, (sandbox_ / "xdg" / "testmanage").string());
 
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         startSession("1001", "0410");
         rt::ui::clearShownMessages();
         rt::ui::clearMessageQueue();

@@ -18,7 +18,7 @@
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "main_window_pixels.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"

@@ -23,7 +23,7 @@
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "main_window_pixels.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"

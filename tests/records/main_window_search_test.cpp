@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "forms/register_windows.h"
+#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "module_session.h"
+#include "testsupport/module_session.h"
 #include "records/main_window_commands.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
@@ -61,7 +61,7 @@ class RecordsSearch : public records_session::ModuleSessionTest {
         ASSERT_TRUE(queueFilter_ != nullptr && clearFilters_ != nullptr);
         clearFilters_();
 
-        testmanage::forms::registerWindows();
+        testmanage::registerWindows();
         startSession("1001", "0410");
         ASSERT_NO_FATAL_FAILURE(loadMainWindow());
         testmanage::BindToolbarAndSearchEvents();

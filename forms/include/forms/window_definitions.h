@@ -1,0 +1,11 @@
+#pragma once
+
+#include "runtime/ui/window_def.h"
+
+// The module's windows as data: units, geometry, first properties and the events each unit
+// raises. No behaviour lives here; the module library binds the handlers.
+namespace testmanage::forms {
+
+rt::ui::WindowDef mainWindowDefinition();
+
+}  // namespace testmanage::forms

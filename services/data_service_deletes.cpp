@@ -1,0 +1,190 @@
+// The cascaded deletes: a module goes with its attachments and test records, a project with its
+// modules, a project type with its projects.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "frame/host.h"
+#include "frame/module_state.h"
+#include "frame/trace.h"
+#include "services/data_service.h"
+#include "runtime/db.h"
+
+namespace testmanage {
+namespace {
+
+constexpr std::string_view kDeleteModulesCode = "001_041_1002_010";
+constexpr std::string_view kDeleteProjectsCode = "001_041_1002_011";
+constexpr std::string_view kDeleteProjectTypeCode = "001_041_1002_012";
+
+constexpr std::string_view kModuleTables = "cs_fj,cs_gl,cs_mklb";
+constexpr std::string_view kProjectTables = "cs_item";
+constexpr std::string_view kDeleteFailed = "001_037_00029";
+constexpr std::string_view kDeleteSucceeded = "001_004_00008";
+
+// One step of a module's cascade: the table, its two key columns and the audit object.
+struct ModuleStep {
+    std::string_view table;
+    std::string_view moduleColumn;
+    std::string_view projectColumn;
+    std::string_view auditObject;
+};
+
+constexpr std::array<ModuleStep, 3> kModuleSteps{{
+    {"cs_fj", "模块", "项目", "测试附件"},
+    {"cs_gl", "模块编号", "所属项目", "测试信息"},
+    {"cs_mklb", "模块编号", "所属项目", "模块信息"},
+}};
+
+void audit(std::string_view code, std::string_view action, std::string_view object) {
+    host::writeLog(g_dbHandle, g_employeeNo, "041", action, object);
+    reportLocation(code);
+}
+
+void message(std::string_view code, std::string_view messageCode) {
+    host::showMessage(g_dbHandle, messageCode);
+    reportLocation(code);
+}
+
+// A delete with its key texts as escaped literals; a text the connection cannot carry fails
+// like a refused statement, without reaching the host.
+bool runDelete(std::string_view code, std::string_view table,
+               std::initializer_list<std::pair<std::string_view, std::string_view>> keys) {
+    std::string sql = "delete from " + std::string(table) + " where ";
+    bool first = true;
+    for (const auto& [column, value] : keys) {
+        const std::optional<std::string> literal = rt::db::quote(g_dbHandle, value);
+        if (!literal) return false;
+        if (!first) sql += " and ";
+        first = false;
+        sql += "`" + std::string(column) + "`=" + *literal;
+    }
+    const bool deleted = host::executeStatement(g_dbHandle, sql) != 0;
+    reportLocation(code);
+    return deleted;
+}
+
+// Ends a failed cascade: the transaction is rolled back and the caller answers false.
+void rollBack(std::string_view code, std::string_view tables) {
+    host::rollbackTransaction(g_dbHandle, tables);
+    reportLocation(code);
+}
+
+}  // namespace
+
+bool DataService::DeleteModules(const std::vector<std::string>& moduleNumbers,
+                                const std::vector<std::string>& projectNumbers) {
+    const std::string_view code = kDeleteModulesCode;
+    reportLocation(code);
+    // Without a transaction the rollback below could not undo the first deletes.
+    const std::int32_t began = host::beginTransaction(g_dbHandle, kModuleTables);
+    reportLocation(code);
+    if (began == 0) {
+        message(code, kDeleteFailed);
+        return false;
+    }
+    const std::size_t count = std::min(moduleNumbers.size(), projectNumbers.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& module = moduleNumbers[i];
+        const std::string& project = projectNumbers[i];
+        for (const ModuleStep& step : kModuleSteps) {
+            if (runDelete(code, step.table,
+                          {{step.moduleColumn, module}, {step.projectColumn, project}})) {
+                continue;
+            }
+            audit(code, "00006", step.auditObject);
+            message(code, kDeleteFailed);
+            rollBack(code, kModuleTables);
+            return false;
+        }
+        // Written before the commit, as the log has always had them.
+        for (const ModuleStep& step : kModuleSteps)
+            audit(code, "00005", step.auditObject);
+    }
+    const std::int32_t committed = host::commitTransaction(g_dbHandle, kModuleTables);
+    reportLocation(code);
+    if (committed == 0) {
+        message(code, kDeleteFailed);
+        rollBack(code, kModuleTables);
+        return false;
+    }
+    return true;
+}
+
+bool DataService::DeleteProjects(const std::vector<std::string>& projectNumbers) {
+    const std::string_view code = kDeleteProjectsCode;
+    reportLocation(code);
+    std::vector<std::string> modules;
+    std::vector<std::string> projects;
+    for (const std::string& project : projectNumbers) {
+        const std::optional<std::string> literal = rt::db::quote(g_dbHandle, project);
+        if (!literal) return false;
+        rt::db::RecordSet set(host::queryRecordSet(
+            g_dbHandle, "select `模块编号` from cs_mklb where `所属项目`=" + *literal));
+        reportLocation(code);
+        if (!set.valid()) return false;
+        for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+            modules.push_back(rt::db::fieldText(set.handle(), "模块编号"));
+            projects.push_back(project);
+        }
+    }
+
+    const bool modulesDeleted = DeleteModules(modules, projects);
+    reportLocation(code);
+    if (!modulesDeleted) return false;
+
+    const std::int32_t began = host::beginTransaction(g_dbHandle, kProjectTables);
+    reportLocation(code);
+    if (began == 0) {
+        message(code, kDeleteFailed);
+        return false;
+    }
+    for (const std::string& project : projectNumbers) {
+        if (!runDelete(code, "cs_item", {{"编号", project}})) {
+            message(code, kDeleteFailed);
+            rollBack(code, kProjectTables);
+            return false;
+        }
+        audit(code, "00005", "测试项目");
+    }
+    const std::int32_t committed = host::commitTransaction(g_dbHandle, kProjectTables);
+    reportLocation(code);
+    if (committed == 0) {
+        message(code, kDeleteFailed);
+        rollBack(code, kProjectTables);
+        return false;
+    }
+    message(code, kDeleteSucceeded);
+    return true;
+}
+
+void DataService::DeleteProjectType(const std::string& code) {
+    const std::string_view location = kDeleteProjectTypeCode;
+    reportLocation(location);
+    const std::optional<std::string> literal = rt::db::quote(g_dbHandle, code);
+    if (!literal) return;
+    std::vector<std::string> projects;
+    {
+        rt::db::RecordSet set(host::queryRecordSet(
+            g_dbHandle, "select `编号` from cs_item where `类型`=" + *literal));
+        reportLocation(location);
+        if (!set.valid()) return;
+        for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle()))
+            projects.push_back(rt::db::fieldText(set.handle(), "编号"));
+    }
+    const bool deleted = DeleteProjects(projects);
+    reportLocation(location);
+    if (!deleted) return;
+    // Its child categories stay, as they always have.
+    if (!runDelete(location, "personmanage_sort", {{"类别编号", code}})) {
+        message(location, kDeleteFailed);
+    }
+}
+
+}  // namespace testmanage
