@@ -5,11 +5,11 @@
 #include "connection_options.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
-#include "services/data_service.h"
 #include "runtime/db.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
 
 namespace tmbench {
 namespace {

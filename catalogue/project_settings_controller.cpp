@@ -1,7 +1,6 @@
 #include "catalogue/project_settings_controller.h"
 
 #include "forms/project_settings_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/trace.h"
 
 namespace testmanage {
@@ -9,10 +8,6 @@ namespace testmanage {
 namespace {
 
 namespace units = forms::project_settings_window;
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::ProjectSettingsWindow, id};
-}
 
 }  // namespace
 
@@ -22,23 +17,23 @@ void ProjectSettingsController::destroy() {
 
 void InitProjectSettingsController(ProjectSettingsController& controller) {
     reportLocation("001_041_1004_008");
-    controller.ownWindow = unit(0);
-    controller.typePickerTree = unit(units::树型框_项目类别);
-    controller.projectList = unit(units::超级列表框1);
-    controller.toolbar = unit(units::工具条_项目设置);
-    controller.numberBox = unit(units::编辑框_项目编号);
-    controller.typeBox = unit(units::编辑框_项目类别);
-    controller.nameBox = unit(units::编辑框_项目名称);
-    controller.customerBox = unit(units::编辑框_客户);
-    controller.managerBox = unit(units::编辑框_负责人);
-    controller.costBox = unit(units::编辑框_费用);
-    controller.remarkBox = unit(units::编辑框_备注);
-    controller.startDateBox = unit(units::日期框_起始时间);
-    controller.endDateBox = unit(units::日期框_结束时间);
-    controller.addButton = unit(units::超级按钮_添加);
-    controller.modifyButton = unit(units::超级按钮_修改);
-    controller.deleteButton = unit(units::超级按钮_删除);
-    controller.typePickerButton = unit(units::超级按钮_类型);
+    controller.ownWindow = units::window;
+    controller.typePickerTree = units::树型框_项目类别;
+    controller.projectList = units::超级列表框1;
+    controller.toolbar = units::工具条_项目设置;
+    controller.numberBox = units::编辑框_项目编号;
+    controller.typeBox = units::编辑框_项目类别;
+    controller.nameBox = units::编辑框_项目名称;
+    controller.customerBox = units::编辑框_客户;
+    controller.managerBox = units::编辑框_负责人;
+    controller.costBox = units::编辑框_费用;
+    controller.remarkBox = units::编辑框_备注;
+    controller.startDateBox = units::日期框_起始时间;
+    controller.endDateBox = units::日期框_结束时间;
+    controller.addButton = units::超级按钮_添加;
+    controller.modifyButton = units::超级按钮_修改;
+    controller.deleteButton = units::超级按钮_删除;
+    controller.typePickerButton = units::超级按钮_类型;
 }
 
 }  // namespace testmanage

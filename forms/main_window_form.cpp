@@ -44,100 +44,91 @@ constexpr int kBarHeight = 24;
 constexpr int kBarLeft = kClientWidth - kBarWidth - kMargin;
 constexpr const char* kBarLine = "10066329";  // mid grey, 0x00BBGGRR
 
-UnitDef unit(int id, std::string name, ControlKind kind, Rect geometry, Properties properties = {},
+UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {},
              int parent = 0) {
-    return UnitDef{id, std::move(name), kind, parent, geometry, std::move(properties)};
+    return UnitDef{u.unit, std::string(u.name), kind, parent, geometry, std::move(properties)};
 }
 
-UnitDef onPage(int id, std::string name, ControlKind kind, Rect geometry, int page,
+UnitDef onPage(const Unit& u, ControlKind kind, Rect geometry, int page,
                Properties properties = {}) {
     properties.emplace_back("page", std::to_string(page));
-    return unit(id, std::move(name), kind, geometry, std::move(properties), units::高级选择夹1);
+    return unit(u, kind, geometry, std::move(properties), units::高级选择夹1);
 }
 
-UnitDef label(int id, std::string name, Rect geometry, std::string caption, int parent = 0,
+UnitDef label(const Unit& u, Rect geometry, std::string caption, int parent = 0,
               std::string alignment = "left") {
-    return unit(id, std::move(name), ControlKind::Label, geometry,
+    return unit(u, ControlKind::Label, geometry,
                 {{"caption", std::move(caption)}, {"alignment", std::move(alignment)}}, parent);
 }
 
-struct NamedUnit {
-    int id;
-    const char* name;
-};
-
-// The units of one navigation bar; the eight that the pager drives share the bar's suffix.
+// The units of one navigation bar, from left to right after its frame: four buttons, then
+// 当前 n/m 页 共 k 行 跳到 [combo] 页, where pages, rows and jump are the parts that change.
 struct PageBarUnits {
-    const char* suffix;
-    int first;
-    int previous;
-    int next;
-    int last;
-    int jump;
-    int rows;
-    int pages;
-    NamedUnit frame;
-    // The fixed words around the counters: 当前 n/m 页 共 k 行 跳到 [combo] 页.
-    NamedUnit current;
-    NamedUnit pageWord;
-    NamedUnit totalWord;
-    NamedUnit rowWord;
-    NamedUnit jumpWord;
-    NamedUnit jumpPageWord;
+    Unit frame;
+    Unit first;
+    Unit previous;
+    Unit next;
+    Unit last;
+    Unit current;
+    Unit pages;
+    Unit pageWord;
+    Unit totalWord;
+    Unit rows;
+    Unit rowWord;
+    Unit jumpWord;
+    Unit jump;
+    Unit jumpPageWord;
 };
 
 // A navigation bar under a list, framed by its shape box; the bar's controls are the frame's
 // children, so that whoever moves the frame moves the bar.
 void addPageBar(rt::ui::WindowDef& window, const PageBarUnits& bar, int top) {
     auto& u = window.units;
-    const std::string suffix = bar.suffix;
-    u.push_back(unit(bar.frame.id, bar.frame.name, ControlKind::ShapeBox,
-                     {kBarLeft, top, kBarWidth, kBarHeight}, {{"line", kBarLine}}));
-    const int f = bar.frame.id;
+    u.push_back(unit(bar.frame, ControlKind::ShapeBox, {kBarLeft, top, kBarWidth, kBarHeight},
+                     {{"line", kBarLine}}));
+    const int f = bar.frame;
     const Properties disabled = {{"enabled", "0"}};
-    const auto button = [&](int id, const std::string& name, const char* caption, int left) {
+    const auto button = [&](const Unit& control, const char* caption, int left) {
         Properties properties = disabled;
         properties.emplace_back("caption", caption);
-        u.push_back(unit(id, name + suffix, ControlKind::SuperButton, {left, 2, 44, 20},
-                         std::move(properties), f));
+        u.push_back(
+            unit(control, ControlKind::SuperButton, {left, 2, 44, 20}, std::move(properties), f));
     };
-    button(bar.first, "超级按钮_首页", "首页", 4);
-    button(bar.previous, "超级按钮_上页", "上页", 50);
-    button(bar.next, "超级按钮_下页", "下页", 96);
-    button(bar.last, "超级按钮_尾页", "尾页", 142);
-    u.push_back(label(bar.current.id, bar.current.name, {194, 2, 30, 20}, "当前", f, "right"));
-    u.push_back(label(bar.pages, "标签_页" + suffix, {226, 2, 50, 20}, "0/0", f, "center"));
-    u.push_back(label(bar.pageWord.id, bar.pageWord.name, {278, 2, 16, 20}, "页", f));
-    u.push_back(label(bar.totalWord.id, bar.totalWord.name, {300, 2, 16, 20}, "共", f, "right"));
-    u.push_back(label(bar.rows, "标签_行" + suffix, {318, 2, 40, 20}, "0", f, "center"));
-    u.push_back(label(bar.rowWord.id, bar.rowWord.name, {360, 2, 16, 20}, "行", f));
-    u.push_back(label(bar.jumpWord.id, bar.jumpWord.name, {382, 2, 30, 20}, "跳到", f, "right"));
-    u.push_back(
-        unit(bar.jump, "组合框_跳到" + suffix, ControlKind::ComboBox, {414, 2, 60, 20}, {}, f));
-    u.push_back(label(bar.jumpPageWord.id, bar.jumpPageWord.name, {478, 2, 16, 20}, "页", f));
+    button(bar.first, "首页", 4);
+    button(bar.previous, "上页", 50);
+    button(bar.next, "下页", 96);
+    button(bar.last, "尾页", 142);
+    u.push_back(label(bar.current, {194, 2, 30, 20}, "当前", f, "right"));
+    u.push_back(label(bar.pages, {226, 2, 50, 20}, "0/0", f, "center"));
+    u.push_back(label(bar.pageWord, {278, 2, 16, 20}, "页", f));
+    u.push_back(label(bar.totalWord, {300, 2, 16, 20}, "共", f, "right"));
+    u.push_back(label(bar.rows, {318, 2, 40, 20}, "0", f, "center"));
+    u.push_back(label(bar.rowWord, {360, 2, 16, 20}, "行", f));
+    u.push_back(label(bar.jumpWord, {382, 2, 30, 20}, "跳到", f, "right"));
+    u.push_back(unit(bar.jump, ControlKind::ComboBox, {414, 2, 60, 20}, {}, f));
+    u.push_back(label(bar.jumpPageWord, {478, 2, 16, 20}, "页", f));
 }
 
 // Minimise, restore, maximise at the right end of a pane's band.
-void addPaneButtons(rt::ui::WindowDef& window, int minimise, int restore, int maximise,
-                    const std::string& pane, int bandTop) {
+void addPaneButtons(rt::ui::WindowDef& window, const Unit& minimise, const Unit& restore,
+                    const Unit& maximise, int bandTop) {
     constexpr int kSize = 16;
     const int right = kRightLeft + kRightWidth;
     const int top = bandTop + (kBandHeight - kSize) / 2;
-    window.units.push_back(unit(minimise, "图形按钮_最小化" + pane, ControlKind::GraphicButton,
-                                {right - 3 * kSize - 6, top, kSize, kSize}));
-    window.units.push_back(unit(restore, "图形按钮_恢复" + pane, ControlKind::GraphicButton,
-                                {right - 2 * kSize - 4, top, kSize, kSize}));
-    window.units.push_back(unit(maximise, "图形按钮_最大化" + pane, ControlKind::GraphicButton,
-                                {right - kSize - 2, top, kSize, kSize}));
+    window.units.push_back(
+        unit(minimise, ControlKind::GraphicButton, {right - 3 * kSize - 6, top, kSize, kSize}));
+    window.units.push_back(
+        unit(restore, ControlKind::GraphicButton, {right - 2 * kSize - 4, top, kSize, kSize}));
+    window.units.push_back(
+        unit(maximise, ControlKind::GraphicButton, {right - kSize - 2, top, kSize, kSize}));
 }
 
 void addTopRows(rt::ui::WindowDef& window) {
     auto& u = window.units;
+    u.push_back(unit(units::图片框1, ControlKind::PictureBox, {0, 0, 800, kBannerHeight}));
     u.push_back(
-        unit(units::图片框1, "图片框1", ControlKind::PictureBox, {0, 0, 800, kBannerHeight}));
-    u.push_back(unit(units::标签_小图, "标签_小图", ControlKind::Label,
-                     {800, 0, kClientWidth - 800, kBannerHeight}));
-    u.push_back(unit(units::工具条_BUG处理, "工具条_BUG处理", ControlKind::Toolbar,
+        unit(units::标签_小图, ControlKind::Label, {800, 0, kClientWidth - 800, kBannerHeight}));
+    u.push_back(unit(units::工具条_BUG处理, ControlKind::Toolbar,
                      {kMargin, kBannerHeight, kClientWidth - kMargin, kToolbarHeight},
                      {{"buttons",
                        "提交修改信息\t137\t0\n基础设置\t133\t1\n测试提交\t130\t1\n\t\t2\n"
@@ -150,41 +141,38 @@ void addTopRows(rt::ui::WindowDef& window) {
     // The filter list lies under the filter button: the button opens its drop-down. It comes
     // before the group box so that the box covers it.
     constexpr int kFilterLeft = kGroupWidth - kQueryButtonWidth - 8;
-    u.push_back(unit(units::组合框_筛选, "组合框_筛选", ControlKind::ComboBox,
+    u.push_back(unit(units::组合框_筛选, ControlKind::ComboBox,
                      {kMargin + kFilterLeft, kGroupTop + 11, kQueryButtonWidth, 22}));
-    u.push_back(unit(units::分组框, "分组框", ControlKind::GroupBox,
+    u.push_back(unit(units::分组框, ControlKind::GroupBox,
                      {kMargin, kGroupTop, kGroupWidth, kGroupHeight}));
     const int g = units::分组框;
-    u.push_back(unit(units::组合框_查找范围, "组合框_查找范围", ControlKind::ComboBox,
-                     {8, 12, 90, 22}, {}, g));
-    u.push_back(label(units::标签4, "标签4", {104, 12, 60, 22}, "查询内容", g, "right"));
+    u.push_back(unit(units::组合框_查找范围, ControlKind::ComboBox, {8, 12, 90, 22}, {}, g));
+    u.push_back(label(units::标签4, {104, 12, 60, 22}, "查询内容", g, "right"));
     constexpr int kCheckLeft = kFilterLeft - kQueryButtonWidth - 5 - 80 - 5;
-    u.push_back(unit(units::编辑框_查询, "编辑框_查询", ControlKind::EditBox,
+    u.push_back(unit(units::编辑框_查询, ControlKind::EditBox,
                      {166, 12, kCheckLeft - 104 - 60 - 5, 22}, {}, g));
-    u.push_back(unit(units::选择框1, "选择框1", ControlKind::CheckBox, {kCheckLeft, 12, 80, 22},
+    u.push_back(unit(units::选择框1, ControlKind::CheckBox, {kCheckLeft, 12, 80, 22},
                      {{"caption", "模糊查询"}}, g));
-    u.push_back(unit(units::超级按钮_查询, "超级按钮_查询", ControlKind::SuperButton,
+    u.push_back(unit(units::超级按钮_查询, ControlKind::SuperButton,
                      {kFilterLeft - kQueryButtonWidth - 5, 11, kQueryButtonWidth, 24}, {}, g));
-    u.push_back(unit(units::超级按钮_筛选, "超级按钮_筛选", ControlKind::SuperButton,
+    u.push_back(unit(units::超级按钮_筛选, ControlKind::SuperButton,
                      {kFilterLeft, 11, kQueryButtonWidth, 24}, {}, g));
 }
 
 void addLeftColumn(rt::ui::WindowDef& window) {
     auto& u = window.units;
-    u.push_back(unit(units::组合框_BUG, "组合框_BUG", ControlKind::ComboBox,
-                     {kMargin, kComboTop, kTreeWidth, 20},
+    u.push_back(unit(units::组合框_BUG, ControlKind::ComboBox, {kMargin, kComboTop, kTreeWidth, 20},
                      {{"items", "提交时间\n项目类型\n测试类型"}, {"index", "1"}}));
-    u.push_back(unit(units::树型框_BUG, "树型框_BUG", ControlKind::TreeView,
+    u.push_back(unit(units::树型框_BUG, ControlKind::TreeView,
                      {kMargin, kColumnTop, kTreeWidth, kTreeHeight}));
     constexpr int kBlockTop = kColumnTop + kTreeHeight;
-    u.push_back(unit(units::分隔条_项目列表, "分隔条_项目列表", ControlKind::Splitter,
+    u.push_back(unit(units::分隔条_项目列表, ControlKind::Splitter,
                      {kMargin, kBlockTop, kTreeWidth, 5}, {{"orientation", "horizontal"}}));
-    u.push_back(
-        label(units::标签_列表, "标签_列表", {kMargin, kBlockTop + 5, kTreeWidth, 20}, "项目列表"));
+    u.push_back(label(units::标签_列表, {kMargin, kBlockTop + 5, kTreeWidth, 20}, "项目列表"));
     constexpr int kProjectTop = kBlockTop + 5 + 20;
-    u.push_back(unit(units::超级列表框_项目, "超级列表框_项目", ControlKind::ReportList,
+    u.push_back(unit(units::超级列表框_项目, ControlKind::ReportList,
                      {kMargin, kProjectTop, kTreeWidth, kStatusTop - kProjectTop - 8}));
-    u.push_back(unit(units::分隔条_纵向, "分隔条_纵向", ControlKind::Splitter,
+    u.push_back(unit(units::分隔条_纵向, ControlKind::Splitter,
                      {kSplitterLeft, kColumnTop, 5, kColumnHeight}, {{"orientation", "vertical"}}));
 }
 
@@ -194,85 +182,82 @@ void addRightColumn(rt::ui::WindowDef& window) {
     auto& u = window.units;
     const int bandLeft = kRightLeft + 5;
 
-    u.push_back(
-        label(units::标签_模块, "标签_模块", {bandLeft, kComboTop, 100, kBandHeight}, "模块列表"));
+    u.push_back(label(units::标签_模块, {bandLeft, kComboTop, 100, kBandHeight}, "模块列表"));
     addPaneButtons(window, units::图形按钮_最小化1, units::图形按钮_恢复1, units::图形按钮_最大化1,
-                   "1", kComboTop);
+                   kComboTop);
     int y = kColumnTop;
-    u.push_back(unit(units::超级列表框_模块, "超级列表框_模块", ControlKind::ReportList,
+    u.push_back(unit(units::超级列表框_模块, ControlKind::ReportList,
                      {kRightLeft, y, kRightWidth, kListHeight}));
     y += kListHeight;
     addPageBar(window,
-               {"",
-                units::超级按钮_首页,
-                units::超级按钮_上页,
-                units::超级按钮_下页,
-                units::超级按钮_尾页,
-                units::组合框_跳到,
-                units::标签_行,
-                units::标签_页,
-                {units::外形框_外形, "外形框_外形"},
-                {units::当前, "当前"},
-                {units::页数1, "页数1"},
-                {units::标签1, "标签1"},
-                {units::标签2, "标签2"},
-                {units::页数2, "页数2"},
-                {units::标签3, "标签3"}},
+               {.frame = units::外形框_外形,
+                .first = units::超级按钮_首页,
+                .previous = units::超级按钮_上页,
+                .next = units::超级按钮_下页,
+                .last = units::超级按钮_尾页,
+                .current = units::当前,
+                .pages = units::标签_页,
+                .pageWord = units::页数1,
+                .totalWord = units::标签1,
+                .rows = units::标签_行,
+                .rowWord = units::标签2,
+                .jumpWord = units::页数2,
+                .jump = units::组合框_跳到,
+                .jumpPageWord = units::标签3},
                y);
     y += kBarHeight;
-    u.push_back(unit(units::分隔条_横向1, "分隔条_横向1", ControlKind::Splitter,
-                     {kRightLeft, y, kRightWidth, 5}, {{"orientation", "horizontal"}}));
+    u.push_back(unit(units::分隔条_横向1, ControlKind::Splitter, {kRightLeft, y, kRightWidth, 5},
+                     {{"orientation", "horizontal"}}));
     y += 5;
 
-    u.push_back(label(units::标签_BUG, "标签_BUG", {bandLeft, y, 100, kBandHeight}, "测试记录"));
+    u.push_back(label(units::标签_BUG, {bandLeft, y, 100, kBandHeight}, "测试记录"));
     addPaneButtons(window, units::图形按钮_最小化2, units::图形按钮_恢复2, units::图形按钮_最大化2,
-                   "2", y);
+                   y);
     y += kBandHeight;
-    u.push_back(unit(units::超级列表框_BUG显示, "超级列表框_BUG显示", ControlKind::ReportList,
+    u.push_back(unit(units::超级列表框_BUG显示, ControlKind::ReportList,
                      {kRightLeft, y, kRightWidth, kListHeight}));
     y += kListHeight;
     addPageBar(window,
-               {"1",
-                units::超级按钮_首页1,
-                units::超级按钮_上页1,
-                units::超级按钮_下页1,
-                units::超级按钮_尾页1,
-                units::组合框_跳到1,
-                units::标签_行1,
-                units::标签_页1,
-                {units::外形框_外形1, "外形框_外形1"},
-                {units::当前1, "当前1"},
-                {units::页数3, "页数3"},
-                {units::标签5, "标签5"},
-                {units::标签9, "标签9"},
-                {units::页数4, "页数4"},
-                {units::标签10, "标签10"}},
+               {.frame = units::外形框_外形1,
+                .first = units::超级按钮_首页1,
+                .previous = units::超级按钮_上页1,
+                .next = units::超级按钮_下页1,
+                .last = units::超级按钮_尾页1,
+                .current = units::当前1,
+                .pages = units::标签_页1,
+                .pageWord = units::页数3,
+                .totalWord = units::标签5,
+                .rows = units::标签_行1,
+                .rowWord = units::标签9,
+                .jumpWord = units::页数4,
+                .jump = units::组合框_跳到1,
+                .jumpPageWord = units::标签10},
                y);
     y += kBarHeight;
-    u.push_back(unit(units::分隔条_横向2, "分隔条_横向2", ControlKind::Splitter,
-                     {kRightLeft, y, kRightWidth, 5}, {{"orientation", "horizontal"}}));
+    u.push_back(unit(units::分隔条_横向2, ControlKind::Splitter, {kRightLeft, y, kRightWidth, 5},
+                     {{"orientation", "horizontal"}}));
     y += 5;
 
-    u.push_back(label(units::透明标签1, "透明标签1", {bandLeft, y, 100, kBandHeight}, "测试内容"));
+    u.push_back(label(units::透明标签1, {bandLeft, y, 100, kBandHeight}, "测试内容"));
     addPaneButtons(window, units::图形按钮_最小化3, units::图形按钮_恢复3, units::图形按钮_最大化3,
-                   "3", y);
+                   y);
     y += kBandHeight;
     const int tabsHeight = kStatusTop - y - 8;
-    u.push_back(unit(units::高级选择夹1, "高级选择夹1", ControlKind::TabControl,
+    u.push_back(unit(units::高级选择夹1, ControlKind::TabControl,
                      {kRightLeft, y, kRightWidth, tabsHeight},
                      {{"pages", "内容明细\n附件内容\n反馈信息"}, {"index", "0"}}));
 
     // Page coordinates; the tab header takes about 26 pixels of the control's height.
     const Rect page = {4, 4, kRightWidth - 12, tabsHeight - 26 - 10};
-    u.push_back(onPage(units::办公组件_BUG内容, "办公组件_BUG内容", ControlKind::DocumentEditor,
-                       page, 0, {{"readonly", "1"}}));
-    u.push_back(onPage(units::超级列表框_附件内容, "超级列表框_附件内容", ControlKind::ReportList,
-                       page, 1, {{"columns", "测试附件\t400"}}));
+    u.push_back(
+        onPage(units::办公组件_BUG内容, ControlKind::DocumentEditor, page, 0, {{"readonly", "1"}}));
+    u.push_back(onPage(units::超级列表框_附件内容, ControlKind::ReportList, page, 1,
+                       {{"columns", "测试附件\t400"}}));
     constexpr int kFeedbackListWidth = 240;
     const int documentWidth = page.width - kFeedbackListWidth - 5;
-    u.push_back(onPage(units::办公组件_反馈, "办公组件_反馈", ControlKind::DocumentEditor,
+    u.push_back(onPage(units::办公组件_反馈, ControlKind::DocumentEditor,
                        {page.left, page.top, documentWidth, page.height}, 2, {{"readonly", "1"}}));
-    u.push_back(onPage(units::超级列表框_反馈, "超级列表框_反馈", ControlKind::ReportList,
+    u.push_back(onPage(units::超级列表框_反馈, ControlKind::ReportList,
                        {page.left + documentWidth + 5, page.top, kFeedbackListWidth, page.height},
                        2, {{"columns", "反馈附件\t220"}}));
 }
@@ -289,11 +274,11 @@ rt::ui::WindowDef mainWindowDefinition() {
     addTopRows(window);
     addLeftColumn(window);
     addRightColumn(window);
-    window.units.push_back(unit(units::状态条_提示信息, "状态条_提示信息", ControlKind::StatusBar,
+    window.units.push_back(unit(units::状态条_提示信息, ControlKind::StatusBar,
                                 {0, kStatusTop, kClientWidth, kStatusHeight},
                                 {{"panels", "\t50\n\t50\n\t50"}}));
-    window.units.push_back(unit(units::通用对话框1, "通用对话框1", ControlKind::CommonDialog, {},
-                                {{"filter", "*.*|*.*"}}));
+    window.units.push_back(
+        unit(units::通用对话框1, ControlKind::CommonDialog, {}, {{"filter", "*.*|*.*"}}));
     addMainWindowMenus(window);
     return window;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "forms/main_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
@@ -19,10 +18,6 @@ namespace testmanage {
 namespace {
 
 namespace units = forms::main_window;
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
 
 // Each panel takes a third of the bar as wide as the bar is when the panel is added.
 void addThirdPanel(rt::ui::ControlRef bar, const std::string& text) {
@@ -56,12 +51,12 @@ void MainWindowController::InitMainWindow() {
     rt::ui::setText(ownWindow, mainTitle + " - " + subTitle);
     reportLocation(kCode);
 
-    rt::ui::setText(unit(units::标签_页), "0/0");
-    rt::ui::setText(unit(units::标签_页1), "0/0");
-    rt::ui::setText(unit(units::标签_行), "0");
-    rt::ui::setText(unit(units::标签_行1), "0");
-    rt::ui::comboAdd(unit(units::组合框_跳到), "0");
-    rt::ui::comboAdd(unit(units::组合框_跳到1), "0");
+    rt::ui::setText(units::标签_页, "0/0");
+    rt::ui::setText(units::标签_页1, "0/0");
+    rt::ui::setText(units::标签_行, "0");
+    rt::ui::setText(units::标签_行1, "0");
+    rt::ui::comboAdd(units::组合框_跳到, "0");
+    rt::ui::comboAdd(units::组合框_跳到1, "0");
 
     rt::ui::comboAdd(filterCombo, "测试筛选");
     rt::ui::comboAdd(filterCombo, "项目筛选");
@@ -76,26 +71,26 @@ void MainWindowController::InitMainWindow() {
 
 void InitMainWindowController(MainWindowController& controller) {
     reportLocation("001_041_1001_014");
-    controller.toolbar = unit(units::工具条_BUG处理);
-    controller.queryBox = unit(units::编辑框_查询);
-    controller.tree = unit(units::树型框_BUG);
-    controller.groupingCombo = unit(units::组合框_BUG);
-    controller.filterCombo = unit(units::组合框_筛选);
-    controller.testList = unit(units::超级列表框_BUG显示);
-    controller.projectList = unit(units::超级列表框_项目);
-    controller.testAttachmentList = unit(units::超级列表框_附件内容);
-    controller.feedbackAttachmentList = unit(units::超级列表框_反馈);
-    controller.moduleList = unit(units::超级列表框_模块);
-    controller.testDocument = unit(units::办公组件_BUG内容);
-    controller.feedbackDocument = unit(units::办公组件_反馈);
-    controller.fuzzyCheck = unit(units::选择框1);
-    controller.searchButton = unit(units::超级按钮_查询);
-    controller.filterButton = unit(units::超级按钮_筛选);
-    controller.contentTabs = unit(units::高级选择夹1);
-    controller.ownWindow = unit(0);
-    controller.settingsMenu = unit(units::设置);
-    controller.statusBar = unit(units::状态条_提示信息);
-    controller.fileDialog = unit(units::通用对话框1);
+    controller.toolbar = units::工具条_BUG处理;
+    controller.queryBox = units::编辑框_查询;
+    controller.tree = units::树型框_BUG;
+    controller.groupingCombo = units::组合框_BUG;
+    controller.filterCombo = units::组合框_筛选;
+    controller.testList = units::超级列表框_BUG显示;
+    controller.projectList = units::超级列表框_项目;
+    controller.testAttachmentList = units::超级列表框_附件内容;
+    controller.feedbackAttachmentList = units::超级列表框_反馈;
+    controller.moduleList = units::超级列表框_模块;
+    controller.testDocument = units::办公组件_BUG内容;
+    controller.feedbackDocument = units::办公组件_反馈;
+    controller.fuzzyCheck = units::选择框1;
+    controller.searchButton = units::超级按钮_查询;
+    controller.filterButton = units::超级按钮_筛选;
+    controller.contentTabs = units::高级选择夹1;
+    controller.ownWindow = units::window;
+    controller.settingsMenu = units::设置;
+    controller.statusBar = units::状态条_提示信息;
+    controller.fileDialog = units::通用对话框1;
 }
 
 }  // namespace testmanage

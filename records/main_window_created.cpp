@@ -31,31 +31,25 @@ namespace {
 namespace units = forms::main_window;
 using rt::ui::ControlRef;
 
-ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
-
-const ControlRef kWindow = unit(0);
-
 // ---- pane manager ----
 
-std::string handleList(const std::vector<int>& unitIds) {
+std::string handleList(const std::vector<ControlRef>& controls) {
     std::string text;
-    for (int id : unitIds) {
+    for (const ControlRef& control : controls) {
         if (!text.empty()) text += ',';
-        text += std::to_string(rt::ui::handleOf(unit(id)));
+        text += std::to_string(rt::ui::handleOf(control));
     }
     return text;
 }
 
 void registerPanes() {
-    std::vector<int> buttons;
+    std::vector<ControlRef> buttons;
     for (const PaneButton& button : MainWindowPaneButtons())
         buttons.push_back(button.unit);
     // The pane manager keeps the rest of the banner row beside the buttons.
     buttons.push_back(units::标签_小图);
     host::layoutInit(
-        rt::ui::handleOf(kWindow), handleList({units::分隔条_横向1, units::分隔条_横向2}),
+        rt::ui::handleOf(units::window), handleList({units::分隔条_横向1, units::分隔条_横向2}),
         handleList({units::超级列表框_模块, units::超级列表框_BUG显示, units::高级选择夹1}),
         handleList(buttons));
 }
@@ -63,7 +57,7 @@ void registerPanes() {
 std::vector<ControlRef> paneButtonsOf(PaneAction action) {
     std::vector<ControlRef> refs;
     for (const PaneButton& button : MainWindowPaneButtons()) {
-        if (button.action == action) refs.push_back(unit(button.unit));
+        if (button.action == action) refs.push_back(button.unit);
     }
     return refs;
 }
@@ -76,7 +70,7 @@ rt::Bytes pictureFile(const std::string& path) {
     return rt::files::readAll(path).value_or(rt::Bytes());
 }
 
-constexpr int kBackgroundUnits[] = {
+constexpr ControlRef kBackgroundUnits[] = {
     units::工具条_BUG处理, units::分组框,       units::选择框1,         units::标签_BUG,
     units::标签4,          units::标签_模块,    units::标签_列表,       units::标签1,
     units::标签2,          units::标签3,        units::标签5,           units::标签9,
@@ -87,7 +81,7 @@ constexpr int kBackgroundUnits[] = {
     units::高级选择夹1,    units::外形框_外形,  units::外形框_外形1,
 };
 
-constexpr int kPagerButtons[] = {
+constexpr ControlRef kPagerButtons[] = {
     units::超级按钮_首页,  units::超级按钮_尾页,  units::超级按钮_上页,  units::超级按钮_下页,
     units::超级按钮_首页1, units::超级按钮_尾页1, units::超级按钮_上页1, units::超级按钮_下页1,
 };
@@ -165,16 +159,14 @@ const std::array<PaneButton, 9>& MainWindowPaneButtons() {
 }
 
 InterfaceOptionControls MainWindowOptionControls() {
-    return {unit(units::图片框1),
-            unit(units::工具条_BUG处理),
-            unit(units::分组框),
-            unit(units::树型框_BUG),
-            unit(units::组合框_BUG),
-            {unit(units::图形按钮_最小化1), unit(units::图形按钮_最小化2),
-             unit(units::图形按钮_最小化3)},
-            {unit(units::图形按钮_恢复1), unit(units::图形按钮_恢复2), unit(units::图形按钮_恢复3)},
-            {unit(units::图形按钮_最大化1), unit(units::图形按钮_最大化2),
-             unit(units::图形按钮_最大化3)}};
+    return {units::图片框1,
+            units::工具条_BUG处理,
+            units::分组框,
+            units::树型框_BUG,
+            units::组合框_BUG,
+            {units::图形按钮_最小化1, units::图形按钮_最小化2, units::图形按钮_最小化3},
+            {units::图形按钮_恢复1, units::图形按钮_恢复2, units::图形按钮_恢复3},
+            {units::图形按钮_最大化1, units::图形按钮_最大化2, units::图形按钮_最大化3}};
 }
 
 void ApplyInterfaceOptions(std::int32_t connection, const InterfaceOptionControls& controls) {
@@ -210,24 +202,24 @@ void ApplyInterfaceOptions(std::int32_t connection, const InterfaceOptionControl
 void ApplyMainWindowSkin() {
     constexpr const char* kCode = "001_041_2003_002";
     reportLocation(kCode);
-    rt::ui::setPicture(unit(units::图片框1), pictureFile(host::bannerPicturePath()));
+    rt::ui::setPicture(units::图片框1, pictureFile(host::bannerPicturePath()));
     reportLocation(kCode);
 
     const rt::ui::Color background = host::backgroundColor();
-    rt::ui::setBackground(kWindow, background);
-    for (int id : kBackgroundUnits)
-        rt::ui::setBackground(unit(id), background);
-    for (int id : kPagerButtons) {
+    rt::ui::setBackground(units::window, background);
+    for (const ControlRef& control : kBackgroundUnits)
+        rt::ui::setBackground(control, background);
+    for (const ControlRef& button : kPagerButtons) {
         for (int slot = 0; slot < 3; ++slot)
-            rt::ui::setColorSlot(unit(id), slot, background);
+            rt::ui::setColorSlot(button, slot, background);
     }
 
     const rt::ui::Color border = host::borderColor();
-    rt::ui::setFrameColor(unit(units::分组框), border);
-    rt::ui::setFrameColor(unit(units::高级选择夹1), border, 0);
-    rt::ui::setFrameColor(unit(units::高级选择夹1), border, 1);
+    rt::ui::setFrameColor(units::分组框, border);
+    rt::ui::setFrameColor(units::高级选择夹1, border, 0);
+    rt::ui::setFrameColor(units::高级选择夹1, border, 1);
     reportLocation(kCode);
-    rt::ui::setFrameColor(unit(units::高级选择夹1), host::borderColor(), 1);
+    rt::ui::setFrameColor(units::高级选择夹1, host::borderColor(), 1);
     reportLocation(kCode);
 
     constexpr std::size_t kCalls = std::size(kPanePictureCalls);
@@ -243,7 +235,7 @@ void ApplyMainWindowSkin() {
     ApplySuperButtonPictures(forms::MainWindow, units::超级按钮_筛选, 39, 40, 41);
     ApplySuperButtonPictures(forms::MainWindow, units::超级按钮_查询, 36, 37, 38);
     // Our toolbar shows a new picture group at once; nothing needs handing back to it.
-    rt::ui::toolbarSetPictureGroup(unit(units::工具条_BUG处理),
+    rt::ui::toolbarSetPictureGroup(units::工具条_BUG处理,
                                    pictureFile(host::toolbarPictureGroupPath()));
 }
 
@@ -260,15 +252,15 @@ void OnMainWindowCreated(rt::ui::EventArgs& /*args*/) {
     ApplyInterfaceOptions(g_dbHandle, MainWindowOptionControls());
     reportLocation(kCode);
 
-    rt::ui::tabSetIndex(unit(units::高级选择夹1), 0);
-    rt::ui::editorSetItemText(unit(units::办公组件_BUG内容), 1, "测试内容");
+    rt::ui::tabSetIndex(units::高级选择夹1, 0);
+    rt::ui::editorSetItemText(units::办公组件_BUG内容, 1, "测试内容");
     if (g_mainWindowController) g_mainWindowController->InitMainWindow();
     reportLocation(kCode);
-    rt::ui::setFocus(unit(units::编辑框_查询));
+    rt::ui::setFocus(units::编辑框_查询);
 }
 
 void OnPaneButtonClicked(const PaneButton& button) {
-    host::layoutPane(rt::ui::handleOf(kWindow), button.pane, static_cast<int>(button.action));
+    host::layoutPane(rt::ui::handleOf(units::window), button.pane, static_cast<int>(button.action));
 }
 
 }  // namespace testmanage

@@ -6,13 +6,13 @@
 #include "forms/window_ids.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "records/main_window_created.h"
 #include "records/main_window_commands.h"
+#include "records/main_window_created.h"
 #include "records/main_window_layout.h"
 #include "records/main_window_navigation.h"
 #include "records/main_window_record_display.h"
-#include "services/pager_bar_handlers.h"
 #include "runtime/ui/events.h"
+#include "services/pager_bar_handlers.h"
 
 namespace testmanage {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "forms/main_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
+#include "rules/main_window_keys.h"
 #include "runtime/text.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
@@ -27,21 +27,12 @@ namespace units = forms::main_window;
 
 constexpr std::string_view kLayoutCode = "001_041_2002_004";
 constexpr std::string_view kLayoutGroup = "010";
-constexpr int kProjectListMode = 1;
 constexpr int kStatusPanels = 3;
 constexpr double kShareAllowance = 1e-3;
 // The runtime's tab control puts a page's children under its tab strip (strip and pane frame
 // together): the strip only shortens the page, and a child's top of strip + 7 is 7 on its page.
 constexpr int kTabStripHeight = 28;
 constexpr int kTabContentTop = 7;
-
-ControlRef mainWindow() {
-    return {forms::MainWindow, 0};
-}
-
-ControlRef unitOf(int unit) {
-    return {forms::MainWindow, unit};
-}
 
 int rightOf(ControlRef ref) {
     const Rect g = rt::ui::geometry(ref);
@@ -183,8 +174,8 @@ void keepPagerFramesRightOfSplitter(const MainWindowLayoutControls& c) {
 
 void LayoutMainWindow(std::int32_t connection, const MainWindowLayoutControls& c) {
     reportLocation(kLayoutCode);
-    const int clientW = rt::ui::clientWidth(mainWindow());
-    const int clientH = rt::ui::clientHeight(mainWindow());
+    const int clientW = rt::ui::clientWidth(units::window);
+    const int clientH = rt::ui::clientHeight(units::window);
 
     const Rect combo = rt::ui::geometry(c.组合框_BUG);
     const int columnHeight = rt::ui::top(c.状态条_提示信息) - combo.top - combo.height - 5;
@@ -198,7 +189,7 @@ void LayoutMainWindow(std::int32_t connection, const MainWindowLayoutControls& c
 
     placeTopRows(c, clientW, FilterComboPlace::UnderButton);
 
-    const bool projectListMode = rt::ui::comboIndex(c.组合框_BUG) == kProjectListMode;
+    const bool projectListMode = rt::ui::comboIndex(c.组合框_BUG) == rules::kGroupByProjectType;
     if (projectListMode) {
         placeControl(
             c.树型框_BUG,
@@ -229,8 +220,8 @@ void LayoutMainWindow(std::int32_t connection, const MainWindowLayoutControls& c
 }
 
 void RelayoutMainWindow(const MainWindowLayoutControls& c) {
-    const int clientW = rt::ui::clientWidth(mainWindow());
-    const int clientH = rt::ui::clientHeight(mainWindow());
+    const int clientW = rt::ui::clientWidth(units::window);
+    const int clientH = rt::ui::clientHeight(units::window);
 
     // A status bar keeps to the foot of its window across the whole width.
     const int statusHeight = rt::ui::height(c.状态条_提示信息);
@@ -242,7 +233,7 @@ void RelayoutMainWindow(const MainWindowLayoutControls& c) {
     const int statusTop = rt::ui::top(c.状态条_提示信息);
     placeVerticalSplitter(c, statusTop - comboBottom - 13);
 
-    const bool projectListMode = rt::ui::comboIndex(c.组合框_BUG) == kProjectListMode;
+    const bool projectListMode = rt::ui::comboIndex(c.组合框_BUG) == rules::kGroupByProjectType;
     if (projectListMode) {
         const int treeTop = rt::ui::top(c.树型框_BUG);
         if (g_treeSplitRatio != 0.0F) {
@@ -272,19 +263,19 @@ void RelayoutMainWindow(const MainWindowLayoutControls& c) {
     rt::ui::repaint(c.超级列表框_模块);
     rt::ui::repaint(c.超级列表框_BUG显示);
     rt::ui::repaint(c.超级列表框_项目);
-    host::layoutSplitter(rt::ui::handleOf(mainWindow()), 0, 0);
+    host::layoutSplitter(rt::ui::handleOf(units::window), 0, 0);
 }
 
 void LayoutContentTabs() {
-    const Rect tabs = rt::ui::geometry(unitOf(units::高级选择夹1));
-    const ControlRef document = unitOf(units::办公组件_BUG内容);
+    const Rect tabs = rt::ui::geometry(units::高级选择夹1);
+    const ControlRef document = units::办公组件_BUG内容;
     placeControl(document, 5, kTabContentTop, tabs.width - 10, tabs.height - kTabStripHeight - 12);
     const Rect content = rt::ui::geometry(document);
-    placeControl(unitOf(units::超级列表框_附件内容), 5, content.top, content.width, content.height);
-    const ControlRef feedback = unitOf(units::办公组件_反馈);
+    placeControl(units::超级列表框_附件内容, 5, content.top, content.width, content.height);
+    const ControlRef feedback = units::办公组件_反馈;
     placeControl(feedback, {.left = 5, .top = content.top, .height = content.height});
     const int feedbackRight = rightOf(feedback);
-    placeControl(unitOf(units::超级列表框_反馈), feedbackRight + 5, content.top,
+    placeControl(units::超级列表框_反馈, feedbackRight + 5, content.top,
                  tabs.width - feedbackRight - 10, content.height);
 }
 

@@ -5,18 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "services/category_settings.h"
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
 #include "records/main_window_commands.h"
 #include "runtime/db.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/report_list.h"
+#include "services/category_settings.h"
+#include "services/data_service.h"
 
 namespace testmanage {
 
@@ -33,10 +33,6 @@ constexpr std::string_view kHasFeedback = "001_041_00006";
 constexpr std::string_view kAttachmentsDeleteFailed = "001_041_00007";
 constexpr std::string_view kDeleted = "001_004_00008";
 constexpr std::string_view kDeleteFailed = "001_037_00029";
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
 
 void message(std::string_view messageCode) {
     host::showMessage(g_dbHandle, messageCode);
@@ -121,16 +117,16 @@ void deleteRecordAndAttachments(const ChosenRecord& record) {
     message(kDeleted);
 }
 
-void printDocument(std::string_view code, int view) {
+void printDocument(std::string_view code, rt::ui::ControlRef view) {
     reportLocation(code);
-    rt::ui::editorPrint(unit(view));
+    rt::ui::editorPrint(view);
 }
 
 }  // namespace
 
 void DeleteTestRecord() {
     reportLocation(kDeleteCode);
-    const rt::ui::ControlRef list = unit(units::超级列表框_BUG显示);
+    const rt::ui::ControlRef list = units::超级列表框_BUG显示;
     const int row = rt::ui::listCurrentRow(list);
     if (row < 0) {
         message(kNoRowChosen);

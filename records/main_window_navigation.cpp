@@ -12,10 +12,10 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
-#include "services/list_pager.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_layout.h"
+#include "rules/date_nodes.h"
+#include "rules/main_window_keys.h"
 #include "runtime/bytes.h"
 #include "runtime/datetime.h"
 #include "runtime/db.h"
@@ -27,6 +27,8 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "services/list_pager.h"
 
 namespace testmanage {
 
@@ -42,79 +44,14 @@ constexpr std::string_view kSelectProjectCode = "001_041_1001_008";
 constexpr std::string_view kModuleFirstPageCode = "001_041_2003_035";
 constexpr std::string_view kTestFirstPageCode = "001_041_2003_040";
 
-constexpr std::string_view kTestListKey = "041_001";
-constexpr std::string_view kProjectListKey = "041_002";
-constexpr std::string_view kModuleListKey = "041_003";
-
-// The grouping modes of 组合框_BUG.
-constexpr int kByDate = 0;
-constexpr int kByProjectType = 1;
-constexpr int kByTestType = 2;
-
-// Date node values as the date tree writes them.
-constexpr std::int32_t kYearNode = 1;
-constexpr std::int32_t kMonthNode = 2;
-constexpr std::int32_t kDayNode = 3;
-constexpr int kDayImage = 2;
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
-
 int groupingMode() {
-    return rt::ui::comboIndex(unit(units::组合框_BUG));
-}
-
-std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// The LIKE prefix of a date node: YYYY, YYYY-MM or YYYY-MM-DD. Anything but digits and "-" is
-// no date and must not reach the statement.
-std::optional<std::string> datePrefix(const std::string& nodeText, std::int32_t value) {
-    std::string prefix;
-    switch (value) {
-        case kDayNode:
-            prefix = replaceAll(replaceAll(replaceAll(nodeText, "年", "-"), "月", "-"), "日", "");
-            break;
-        case kMonthNode:
-            prefix = replaceAll(replaceAll(nodeText, "年", "-"), "月", "");
-            break;
-        case kYearNode:
-            prefix = replaceAll(nodeText, "年", "");
-            break;
-        default:
-            return std::nullopt;
-    }
-    if (prefix.empty()) return std::nullopt;
-    for (char c : prefix) {
-        if ((c < '0' || c > '9') && c != '-') return std::nullopt;
-    }
-    return prefix;
+    return rt::ui::comboIndex(units::组合框_BUG);
 }
 
 std::optional<std::string> currentDatePrefix(rt::ui::ControlRef tree) {
     const int current = rt::ui::treeCurrent(tree);
     if (current < 0) return std::nullopt;
-    return datePrefix(rt::ui::treeText(tree, current), rt::ui::treeValue(tree, current));
-}
-
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    if (at + count > text.size()) return std::nullopt;
-    int number = 0;
-    for (char c : text.substr(at, count)) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + (c - '0');
-    }
-    return number;
-}
-
-std::string twoDigits(int value) {
-    std::string text = std::to_string(value);
-    return text.size() == 1 ? "0" + text : text;
+    return rules::dateNodePrefix(rt::ui::treeText(tree, current), rt::ui::treeValue(tree, current));
 }
 
 std::int32_t chosenRowValue(rt::ui::ControlRef list) {
@@ -191,7 +128,7 @@ void deleteChildren(rt::ui::ControlRef tree, int item) {
 }
 
 void resetSearchScope(bool withTargets) {
-    const rt::ui::ControlRef scope = unit(units::组合框_查找范围);
+    const rt::ui::ControlRef scope = units::组合框_查找范围;
     rt::ui::comboClear(scope);
     rt::ui::setVisible(scope, withTargets);
     if (!withTargets) return;
@@ -203,17 +140,17 @@ void resetSearchScope(bool withTargets) {
 
 // A month node's days again, one per day of that month.
 void refillMonth(rt::ui::ControlRef tree, int item) {
-    if (rt::ui::treeValue(tree, item) != kMonthNode || rt::ui::treeDepth(tree, item) != 2) return;
+    if (rt::ui::treeValue(tree, item) != rules::kMonthNode ||
+        rt::ui::treeDepth(tree, item) != rules::kMonthNode)
+        return;
     deleteChildren(tree, item);
     const std::string text = rt::ui::treeText(tree, item);
-    const std::optional<int> year = digitsAt(text, 0, 4);
-    const std::size_t yearMark = text.find("年");
-    if (!year || yearMark == std::string::npos) return;
-    const std::optional<int> month = digitsAt(text, yearMark + std::string_view("年").size(), 2);
-    if (!month || *month < 1 || *month > 12) return;
-    const int days = rt::datetime::daysInMonth(*year, *month);
+    const std::optional<rules::YearMonth> month = rules::monthOfNodeText(text);
+    if (!month) return;
+    const int days = rt::datetime::daysInMonth(month->year, month->month);
     for (int day = 1; day <= days; ++day)
-        rt::ui::treeAdd(tree, item, text + twoDigits(day) + "日", kDayImage, kDayImage, kDayNode);
+        rt::ui::treeAdd(tree, item, rules::dayNodeText(text, day), rules::kDayNodeImage,
+                        rules::kDayNodeImage, rules::kDayNode);
 }
 
 void refillCategory(rt::ui::ControlRef tree, int item, std::string_view kind) {
@@ -254,7 +191,7 @@ void MainWindowController::RebuildTree() {
     emptyDisplay(*this);
 
     switch (groupingMode()) {
-        case kByDate: {
+        case rules::kGroupByDate: {
             resetSearchScope(false);
             int firstYear = 0;
             int lastYear = 0;
@@ -267,17 +204,19 @@ void MainWindowController::RebuildTree() {
             reportLocation(kRebuildTreeCode);
             break;
         }
-        case kByProjectType:
+        case rules::kGroupByProjectType:
             resetSearchScope(true);
             if (g_dataService)
-                g_dataService->LoadCategoryRoots(g_dbHandle, "personmanage_sort", tree, "item");
+                g_dataService->LoadCategoryRoots(g_dbHandle, "personmanage_sort", tree,
+                                                 std::string(rules::kProjectTypeKind));
             reportLocation(kRebuildTreeCode);
             rt::ui::treeExpand(tree, 0);
             break;
-        case kByTestType:
+        case rules::kGroupByTestType:
             resetSearchScope(false);
             if (g_dataService)
-                g_dataService->LoadCategoryRoots(g_dbHandle, "personmanage_sort", tree, "test");
+                g_dataService->LoadCategoryRoots(g_dbHandle, "personmanage_sort", tree,
+                                                 std::string(rules::kTestTypeKind));
             reportLocation(kRebuildTreeCode);
             rt::ui::treeExpand(tree, 0);
             break;
@@ -289,14 +228,14 @@ void MainWindowController::RebuildTree() {
 void MainWindowController::ExpandTreeNode(int item) {
     reportLocation(kExpandTreeNodeCode);
     switch (groupingMode()) {
-        case kByDate:
+        case rules::kGroupByDate:
             refillMonth(tree, item);
             break;
-        case kByProjectType:
-            refillCategory(tree, item, "item");
+        case rules::kGroupByProjectType:
+            refillCategory(tree, item, rules::kProjectTypeKind);
             break;
-        case kByTestType:
-            refillCategory(tree, item, "test");
+        case rules::kGroupByTestType:
+            refillCategory(tree, item, rules::kTestTypeKind);
             break;
         default:
             break;
@@ -307,17 +246,17 @@ void MainWindowController::SelectTreeNode(int /*argument*/) {
     reportLocation(kSelectTreeNodeCode);
     emptyDisplay(*this);
     switch (groupingMode()) {
-        case kByDate: {
+        case rules::kGroupByDate: {
             const std::optional<std::string> prefix = currentDatePrefix(tree);
             if (!prefix) return;
             if (g_dataService) g_dataService->ListTestRecordsByDate(testList, *prefix);
             reportLocation(kSelectTreeNodeCode);
             break;
         }
-        case kByProjectType: {
+        case rules::kGroupByProjectType: {
             const std::optional<std::string> code = currentCategoryCode(tree, kSelectTreeNodeCode);
             if (!code) return;
-            const std::string listScheme = scheme(kProjectListKey);
+            const std::string listScheme = scheme(rules::kProjectListKey);
             reportLocation(kSelectTreeNodeCode);
             if (listScheme.empty()) return;
             const std::optional<std::string> statement = projectsOfTypeStatement(*code);
@@ -328,10 +267,10 @@ void MainWindowController::SelectTreeNode(int /*argument*/) {
             reportLocation(kSelectTreeNodeCode);
             break;
         }
-        case kByTestType: {
+        case rules::kGroupByTestType: {
             const std::optional<std::string> code = currentCategoryCode(tree, kSelectTreeNodeCode);
             if (!code) return;
-            const std::string listScheme = scheme(kTestListKey);
+            const std::string listScheme = scheme(rules::kTestListKey);
             reportLocation(kSelectTreeNodeCode);
             if (listScheme.empty()) return;
             const std::optional<std::string> statement = recordsOfTestTypeStatement(*code);
@@ -353,7 +292,7 @@ void MainWindowController::SelectProject() {
         host::querySingle(g_dbHandle, projectNumberStatement(chosenRowValue(projectList)), "编号");
     reportLocation(kSelectProjectCode);
     if (number == host::kWrong) return;
-    const std::string listScheme = scheme(kModuleListKey);
+    const std::string listScheme = scheme(rules::kModuleListKey);
     reportLocation(kSelectProjectCode);
     if (listScheme.empty()) return;
     const std::optional<std::string> statement = modulesOfProjectStatement(number);
@@ -381,7 +320,7 @@ void MainWindowController::SelectModule() {
         reportLocation(kSelectModuleCode);
         return;
     }
-    const std::string listScheme = scheme(kTestListKey);
+    const std::string listScheme = scheme(rules::kTestListKey);
     reportLocation(kSelectModuleCode);
     if (listScheme.empty()) return;
     const std::optional<std::string> statement = recordsOfModuleStatement(*key);

@@ -15,7 +15,6 @@
 #include "records/attachment_files.h"
 #include "records/file_type_icon.h"
 #include "records/main_window_controller.h"
-#include "services/test_record_tables.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
 #include "runtime/files.h"
@@ -27,6 +26,7 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
+#include "services/test_record_tables.h"
 
 namespace testmanage {
 namespace {
@@ -34,10 +34,6 @@ namespace {
 namespace units = forms::main_window;
 
 constexpr std::string_view kTestAttachmentKind = "测试附件";
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
 
 std::string chosenRecordStatement(std::int32_t id) {
     return "select `编号`,`格式`,`模块编号`,`测试备注`,`是否有测试附件`,`反馈备注`,"
@@ -107,7 +103,7 @@ void showAttachmentMenu(rt::ui::ControlRef list, const char* code) {
     reportLocation(code);
     if (currentFileName(list).empty()) return;
     g_attachmentMenuList = list;
-    rt::ui::popupMenuAtCursor(unit(units::附件));
+    rt::ui::popupMenuAtCursor(units::附件);
 }
 
 void runMenuCommand(const char* code, void (MainWindowController::*command)(rt::ui::ControlRef)) {
@@ -194,12 +190,11 @@ void BindRecordDisplayEvents() {
         if (g_mainWindowController) g_mainWindowController->ShowTestRecord();
         reportLocation(kCode);
     });
-    rt::ui::bind(forms::MainWindow, units::超级列表框_附件内容, Event::RightClicked,
-                 [](EventArgs&) {
-                     showAttachmentMenu(unit(units::超级列表框_附件内容), "001_041_2003_029");
-                 });
+    rt::ui::bind(
+        forms::MainWindow, units::超级列表框_附件内容, Event::RightClicked,
+        [](EventArgs&) { showAttachmentMenu(units::超级列表框_附件内容, "001_041_2003_029"); });
     rt::ui::bind(forms::MainWindow, units::超级列表框_反馈, Event::RightClicked, [](EventArgs&) {
-        showAttachmentMenu(unit(units::超级列表框_反馈), "001_041_2003_028");
+        showAttachmentMenu(units::超级列表框_反馈, "001_041_2003_028");
     });
     rt::ui::bind(forms::MainWindow, units::另存为, Event::Clicked, [](EventArgs&) {
         runMenuCommand("001_041_2003_026", &MainWindowController::SaveAttachmentAs);

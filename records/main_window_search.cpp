@@ -7,12 +7,11 @@
 #include <string_view>
 
 #include "forms/main_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/list_pager.h"
 #include "records/main_window_controller.h"
+#include "rules/main_window_keys.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
 #include "runtime/ui/controls.h"
@@ -20,6 +19,7 @@
 #include "runtime/ui/lists.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/list_pager.h"
 
 namespace testmanage {
 
@@ -45,15 +45,11 @@ struct SearchTarget {
 };
 
 constexpr SearchTarget kTestRecords{
-    "cs_gl", {"编号", "模块编号", "测试类型"}, "041_001", ListFill::TestPager};
+    "cs_gl", {"编号", "模块编号", "测试类型"}, rules::kTestListKey, ListFill::TestPager};
 constexpr SearchTarget kProjects{
-    "cs_item", {"编号", "名称", "负责人"}, "041_002", ListFill::ProjectRefresh};
+    "cs_item", {"编号", "名称", "负责人"}, rules::kProjectListKey, ListFill::ProjectRefresh};
 constexpr SearchTarget kModules{
-    "cs_mklb", {"模块编号", "模块名称", "负责人员"}, "041_003", ListFill::ModulePager};
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
+    "cs_mklb", {"模块编号", "模块名称", "负责人员"}, rules::kModuleListKey, ListFill::ModulePager};
 
 // In a LIKE pattern a backslash escapes the next character; doubled, it stands for itself,
 // while the user's '%' and '_' stay wildcards.
@@ -100,11 +96,11 @@ std::optional<std::string> searchStatement(const SearchTarget& target, std::stri
 rt::ui::ControlRef listOf(ListFill fill) {
     switch (fill) {
         case ListFill::TestPager:
-            return unit(units::超级列表框_BUG显示);
+            return units::超级列表框_BUG显示;
         case ListFill::ModulePager:
-            return unit(units::超级列表框_模块);
+            return units::超级列表框_模块;
         case ListFill::ProjectRefresh:
-            return unit(units::超级列表框_项目);
+            return units::超级列表框_项目;
     }
     return {};
 }
@@ -161,7 +157,7 @@ void MainWindowController::SearchRecords() {
         searchTarget(kTestRecords, q, fuzzy ? Comparison::Contains : Comparison::Equal);
     } else {
         const Comparison comparison = fuzzy ? Comparison::Contains : Comparison::Like;
-        switch (rt::ui::comboIndex(unit(units::组合框_查找范围))) {
+        switch (rt::ui::comboIndex(units::组合框_查找范围)) {
             case 0:
                 searchTarget(kProjects, q, comparison);
                 break;

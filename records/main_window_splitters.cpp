@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
@@ -20,6 +21,7 @@ namespace {
 using rt::ui::ControlRef;
 using rt::ui::EventArgs;
 using rt::ui::Rect;
+namespace units = forms::main_window;
 
 constexpr std::string_view kResizedCode = "001_041_2003_003";
 constexpr std::string_view kProjectSplitterCode = "001_041_2003_034";
@@ -30,10 +32,6 @@ constexpr std::string_view kVerticalSplitterCode = "001_041_2002_005";
 // the layout sizes.
 constexpr std::string_view kInterfaceGroup = "009";
 constexpr std::string_view kLayoutGroup = "010";
-
-ControlRef mainWindow() {
-    return {forms::MainWindow, 0};
-}
 
 int rightOf(ControlRef ref) {
     const Rect g = rt::ui::geometry(ref);
@@ -112,7 +110,7 @@ void onSplitter1Moved(EventArgs& args) {
     const bool on = splitterSwitchOn(kInterfaceGroup);
     reportLocation(kSplitter1Code);
     if (!on) return;
-    host::layoutSplitter(rt::ui::handleOf(mainWindow()), 1, args.value);
+    host::layoutSplitter(rt::ui::handleOf(units::window), 1, args.value);
     reportLocation(kSplitter1Code);
     const MainWindowLayoutControls c;
     rt::ui::repaint(c.超级列表框_模块);
@@ -121,7 +119,7 @@ void onSplitter1Moved(EventArgs& args) {
 
 void onSplitter2Moved(EventArgs& args) {
     if (!splitterSwitchOn(kInterfaceGroup)) return;
-    host::layoutSplitter(rt::ui::handleOf(mainWindow()), 2, args.value);
+    host::layoutSplitter(rt::ui::handleOf(units::window), 2, args.value);
     reportLocation(kSplitter2Code);
     LayoutContentTabs();
 }
@@ -132,7 +130,7 @@ void onVerticalSplitterMoved(EventArgs& args) {
     reportLocation(kVerticalSplitterCode);
     if (!on) return;
     const MainWindowLayoutControls c;
-    const int clientW = rt::ui::clientWidth(mainWindow());
+    const int clientW = rt::ui::clientWidth(units::window);
     int position = args.value;
     if (position <= 0) {
         position = 0;
@@ -168,7 +166,7 @@ void onVerticalSplitterMoved(EventArgs& args) {
     rt::ui::repaint(c.超级列表框_模块);
     rt::ui::repaint(c.超级列表框_BUG显示);
     rt::ui::repaint(c.高级选择夹1);
-    rt::ui::repaint(mainWindow());
+    rt::ui::repaint(units::window);
 }
 
 }  // namespace

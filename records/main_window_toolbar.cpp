@@ -10,6 +10,7 @@
 #include "frame/trace.h"
 #include "records/main_window_commands.h"
 #include "records/main_window_controller.h"
+#include "rules/main_window_keys.h"
 #include "runtime/files.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
@@ -28,10 +29,6 @@ namespace {
 namespace units = forms::main_window;
 
 constexpr std::string_view kHelpFileName = "help_测试管理.chm";
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::MainWindow, id};
-}
 
 // The shell would fail silently on a missing file; the user should learn where it was looked for.
 void openHelpFile() {
@@ -84,18 +81,19 @@ void MainWindowController::RunToolbarCommand(int buttonIndex) {
 
 void ShowToolbarMenu(int buttonIndex, int x, int y) {
     reportLocation("001_041_2003_016");
-    const std::string caption = rt::ui::toolbarCaption(unit(units::工具条_BUG处理), buttonIndex);
+    const std::string caption = rt::ui::toolbarCaption(units::工具条_BUG处理, buttonIndex);
     if (caption == "基础设置") {
-        rt::ui::popupMenu(unit(units::设置), x, y);
+        rt::ui::popupMenu(units::设置, x, y);
     } else if (caption == "测试提交") {
-        rt::ui::popupMenu(unit(units::测试), x, y);
+        rt::ui::popupMenu(units::测试, x, y);
     } else if (caption == "打印") {
-        const bool projectTypeMode = rt::ui::comboIndex(unit(units::组合框_BUG)) == 1;
-        rt::ui::setEnabled(unit(units::打印模块表), projectTypeMode);
-        const bool recordChosen = rt::ui::listCurrentRow(unit(units::超级列表框_BUG显示)) >= 0;
-        rt::ui::setEnabled(unit(units::打印测试内容), recordChosen);
-        rt::ui::setEnabled(unit(units::打印反馈信息), recordChosen);
-        rt::ui::popupMenu(unit(units::打印), x, y);
+        const bool projectTypeMode =
+            rt::ui::comboIndex(units::组合框_BUG) == rules::kGroupByProjectType;
+        rt::ui::setEnabled(units::打印模块表, projectTypeMode);
+        const bool recordChosen = rt::ui::listCurrentRow(units::超级列表框_BUG显示) >= 0;
+        rt::ui::setEnabled(units::打印测试内容, recordChosen);
+        rt::ui::setEnabled(units::打印反馈信息, recordChosen);
+        rt::ui::popupMenu(units::打印, x, y);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "records/submit_window_controller.h"
 
 #include "forms/submit_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/trace.h"
 
 namespace testmanage {
@@ -9,10 +8,6 @@ namespace testmanage {
 namespace {
 
 namespace units = forms::submit_window;
-
-rt::ui::ControlRef unit(int id) {
-    return {forms::SubmitWindow, id};
-}
 
 }  // namespace
 
@@ -22,21 +17,21 @@ void SubmitWindowController::destroy() {
 
 void InitSubmitWindowController(SubmitWindowController& controller) {
     reportLocation("001_041_1003_011");
-    controller.toolbar = unit(units::工具条);
-    controller.formatToolbar = unit(units::工具条_介面);
-    controller.tableToolbar = unit(units::工具条_表格);
-    controller.moduleBox = unit(units::编辑框_模块类型);
-    controller.testTypeBox = unit(units::编辑框_测试类型);
-    controller.numberBox = unit(units::编辑框_编号);
-    controller.attachmentBox = unit(units::编辑框_附件);
-    controller.modulePickerButton = unit(units::超级按钮_模块类型);
-    controller.testTypePickerButton = unit(units::超级按钮_测试类型);
-    controller.attachmentButton = unit(units::超级按钮_附件);
-    controller.fontNameCombo = unit(units::组合框_字体);
-    controller.fontSizeCombo = unit(units::组合框_字体大小);
-    controller.editor = unit(units::办公组件_发送);
-    controller.pickerTree = unit(units::树型框_选择类别);
-    controller.ownWindow = unit(0);
+    controller.toolbar = units::工具条;
+    controller.formatToolbar = units::工具条_介面;
+    controller.tableToolbar = units::工具条_表格;
+    controller.moduleBox = units::编辑框_模块类型;
+    controller.testTypeBox = units::编辑框_测试类型;
+    controller.numberBox = units::编辑框_编号;
+    controller.attachmentBox = units::编辑框_附件;
+    controller.modulePickerButton = units::超级按钮_模块类型;
+    controller.testTypePickerButton = units::超级按钮_测试类型;
+    controller.attachmentButton = units::超级按钮_附件;
+    controller.fontNameCombo = units::组合框_字体;
+    controller.fontSizeCombo = units::组合框_字体大小;
+    controller.editor = units::办公组件_发送;
+    controller.pickerTree = units::树型框_选择类别;
+    controller.ownWindow = units::window;
 }
 
 }  // namespace testmanage

@@ -13,8 +13,8 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
 #include "runtime/db.h"
+#include "services/data_service.h"
 
 namespace testmanage {
 namespace {

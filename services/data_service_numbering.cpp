@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,11 +6,13 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
-#include "services/list_pager.h"
+#include "rules/main_window_keys.h"
+#include "rules/record_number.h"
 #include "runtime/db.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "services/list_pager.h"
 
 namespace testmanage {
 
@@ -20,27 +21,11 @@ namespace {
 constexpr std::string_view kListByDateCode = "001_041_1002_007";
 constexpr std::string_view kNumberingCode = "001_041_1002_008";
 
-// The running number of a record numbered `prefix` + n: the whole remainder as a 64-bit
-// number, so module and test-type codes may hold "_" themselves. A remainder that is not all
-// digits, or that leaves no room for one more, counts 0.
-std::int64_t runningNumber(std::string_view number, std::size_t prefixLength) {
-    if (number.size() <= prefixLength) return 0;
-    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max() - 1;
-    std::int64_t value = 0;
-    for (char c : number.substr(prefixLength)) {
-        if (c < '0' || c > '9') return 0;
-        const int digit = c - '0';
-        if (value > (kLargest - digit) / 10) return 0;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 }  // namespace
 
 void DataService::ListTestRecordsByDate(rt::ui::ControlRef list, const std::string& datePrefix) {
     reportLocation(kListByDateCode);
-    const std::string scheme = host::defaultScheme(g_dbHandle, "041_001", g_employeeNo);
+    const std::string scheme = host::defaultScheme(g_dbHandle, rules::kTestListKey, g_employeeNo);
     reportLocation(kListByDateCode);
     if (scheme.empty()) return;
     const std::optional<std::string> pattern = rt::db::escapeLike(g_dbHandle, datePrefix);
@@ -90,13 +75,10 @@ std::string DataService::NextTestRecordNumber(std::int32_t moduleId, std::int32_
         return {};
     }
 
-    std::int64_t largest = 0;
-    for (; !rt::db::atEnd(rows.handle()); rt::db::next(rows.handle())) {
-        const std::int64_t n =
-            runningNumber(rt::db::fieldText(rows.handle(), "编号"), prefix.size());
-        if (n > largest) largest = n;
-    }
-    return prefix + std::to_string(largest + 1);
+    rules::RecordNumberSeries series(prefix);
+    for (; !rt::db::atEnd(rows.handle()); rt::db::next(rows.handle()))
+        series.consider(rt::db::fieldText(rows.handle(), "编号"));
+    return series.next();
 }
 
 }  // namespace testmanage

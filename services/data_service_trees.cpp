@@ -6,13 +6,15 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
+#include "rules/date_nodes.h"
+#include "rules/main_window_keys.h"
 #include "runtime/bytes.h"
 #include "runtime/datetime.h"
 #include "runtime/db.h"
 #include "runtime/text.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/tree_view.h"
+#include "services/data_service.h"
 
 namespace testmanage {
 
@@ -25,12 +27,6 @@ constexpr std::string_view kCategoryChildrenCode = "001_041_1002_004";
 constexpr std::string_view kExpandPlaceholderCode = "001_041_1002_005";
 constexpr std::string_view kCategoryRootsCode = "001_041_1002_006";
 constexpr std::string_view kNameTreeCode = "001_041_1002_009";
-
-// Date tree node attributes: image, selected image, depth, state and value per level.
-constexpr int kYearValue = 1;
-constexpr int kMonthValue = 2;
-constexpr int kDayValue = 3;
-constexpr int kYearState = 3;
 
 // The earliest and the latest well-formed submission time. Each half walks the time index from
 // one end and stops at its first well-formed row, so a table full of records costs two index
@@ -55,11 +51,6 @@ int yearOf(std::string_view time) {
         year = year * 10 + (c - '0');
     }
     return year;
-}
-
-std::string twoDigits(int value) {
-    std::string text = std::to_string(value);
-    return text.size() == 1 ? "0" + text : text;
 }
 
 // "select * from personmanage_sort" rows of one kind under one parent code; nullopt when a text
@@ -114,15 +105,19 @@ void DataService::BuildDateTree(rt::ui::ControlRef tree, const std::vector<int>&
 
     rt::Bytes block;
     for (int year : years) {
-        const std::string yearText = std::to_string(year) + "年";
-        rt::ui::treeBlockAppendNode(block, yearText, 0, 0, kYearState, 1, kYearValue);
+        const std::string yearText = rules::yearNodeText(year);
+        rt::ui::treeBlockAppendNode(block, yearText, rules::kYearNodeImage, rules::kYearNodeImage,
+                                    rules::kYearNodeState, rules::kYearNode, rules::kYearNode);
         for (int month = 1; month <= 12; ++month) {
-            const std::string monthText = yearText + twoDigits(month) + "月";
-            rt::ui::treeBlockAppendNode(block, monthText, 1, 1, 0, 2, kMonthValue);
+            const std::string monthText = rules::monthNodeText(yearText, month);
+            rt::ui::treeBlockAppendNode(block, monthText, rules::kMonthNodeImage,
+                                        rules::kMonthNodeImage, 0, rules::kMonthNode,
+                                        rules::kMonthNode);
             const int days = rt::datetime::daysInMonth(year, month);
             for (int day = 1; day <= days; ++day) {
-                rt::ui::treeBlockAppendNode(block, monthText + twoDigits(day) + "日", 2, 2, 0, 3,
-                                            kDayValue);
+                rt::ui::treeBlockAppendNode(block, rules::dayNodeText(monthText, day),
+                                            rules::kDayNodeImage, rules::kDayNodeImage, 0,
+                                            rules::kDayNode, rules::kDayNode);
             }
         }
     }
@@ -180,7 +175,7 @@ void DataService::AddExpandPlaceholder(const std::string& code, int itemIndex,
     if (!statement) return;
     const std::int32_t exists = host::recordExists(g_dbHandle, *statement);
     reportLocation(kExpandPlaceholderCode);
-    if (exists > 0) rt::ui::treeAdd(tree, itemIndex, "asdf");
+    if (exists > 0) rt::ui::treeAdd(tree, itemIndex, rules::kChildPlaceholderText);
 }
 
 void DataService::LoadCategoryRoots(std::int32_t connection, const std::string& table,
@@ -216,7 +211,7 @@ void DataService::LoadCategoryRoots(std::int32_t connection, const std::string& 
         if (exists <= 0) continue;
         // Placeholders under earlier roots have moved this root's index: find it by its id.
         const int item = rt::ui::treeFindValue(tree, root.id);
-        if (item >= 0) rt::ui::treeAdd(tree, item, "adsfa");
+        if (item >= 0) rt::ui::treeAdd(tree, item, rules::kRootPlaceholderText);
     }
 }
 

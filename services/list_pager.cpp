@@ -1,13 +1,12 @@
 #include "services/list_pager.h"
 
-#include <algorithm>
 #include <string>
 
 #include "forms/main_window_units.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
+#include "rules/pages.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/report_list.h"
@@ -26,35 +25,26 @@ constexpr std::string_view kShowNextPageCode = "001_041_1008_005";
 constexpr std::string_view kGoToPageCode = "001_041_1008_006";
 constexpr std::string_view kRefreshNavigatorCode = "001_041_1008_007";
 
-// A failed fill answers below 0; for a loading operation that is no rows, never a count.
-std::int32_t pagesOf(std::int32_t answer) {
-    return answer < 1 ? 0 : answer;
-}
-
 struct PagerUnits {
-    int firstButton;
-    int lastButton;
-    int previousButton;
-    int nextButton;
-    int pageCombo;
-    int rowLabel;
-    int pageLabel;
-    int pagedList;
+    rt::ui::ControlRef firstButton;
+    rt::ui::ControlRef lastButton;
+    rt::ui::ControlRef previousButton;
+    rt::ui::ControlRef nextButton;
+    rt::ui::ControlRef pageCombo;
+    rt::ui::ControlRef rowLabel;
+    rt::ui::ControlRef pageLabel;
+    rt::ui::ControlRef pagedList;
 };
 
-rt::ui::ControlRef mainWindowUnit(int unit) {
-    return {forms::MainWindow, unit};
-}
-
 void bindPager(ListPager& pager, const PagerUnits& bar) {
-    pager.firstButton = mainWindowUnit(bar.firstButton);
-    pager.lastButton = mainWindowUnit(bar.lastButton);
-    pager.previousButton = mainWindowUnit(bar.previousButton);
-    pager.nextButton = mainWindowUnit(bar.nextButton);
-    pager.pageCombo = mainWindowUnit(bar.pageCombo);
-    pager.rowLabel = mainWindowUnit(bar.rowLabel);
-    pager.pageLabel = mainWindowUnit(bar.pageLabel);
-    pager.pagedList = mainWindowUnit(bar.pagedList);
+    pager.firstButton = bar.firstButton;
+    pager.lastButton = bar.lastButton;
+    pager.previousButton = bar.previousButton;
+    pager.nextButton = bar.nextButton;
+    pager.pageCombo = bar.pageCombo;
+    pager.rowLabel = bar.rowLabel;
+    pager.pageLabel = bar.pageLabel;
+    pager.pagedList = bar.pagedList;
     // Nothing is loaded yet, so there is no page to turn to.
     if (pager.pageCount == 0) {
         rt::ui::setEnabled(pager.previousButton, false);
@@ -91,7 +81,7 @@ void ListPager::LoadQuery(std::int32_t connection, std::int32_t list, std::strin
     scheme = std::string(listScheme);
     statement = std::string(sql);
     refreshFlag = flag;
-    pageCount = pagesOf(askPage(1, refreshFlag));
+    pageCount = rules::pagesOfAnswer(askPage(1, refreshFlag));
     reportLocation(kLoadQueryCode);
     if (pageCount == 0) {
         currentPage = 0;
@@ -99,7 +89,7 @@ void ListPager::LoadQuery(std::int32_t connection, std::int32_t list, std::strin
         setPageButtonsEnabled(false);
         rt::ui::comboClear(pageCombo);
         rt::ui::comboSetIndex(pageCombo, rt::ui::comboAdd(pageCombo, "0", 0));
-        rt::ui::setText(pageLabel, "0/0");
+        rt::ui::setText(pageLabel, rules::pagerBar(currentPage, pageCount).pageText);
         if (!refreshWhenEmpty) return;
         RefreshNavigator();
         reportLocation(kLoadQueryCode);
@@ -123,7 +113,7 @@ void ListPager::ShowFirstPage(std::int32_t connection, std::int32_t list,
     listHandle = list;
     scheme = std::string(listScheme);
     statement = std::string(sql);
-    pageCount = pagesOf(askPage(1, 1));
+    pageCount = rules::pagesOfAnswer(askPage(1, 1));
     reportLocation(kShowFirstPageCode);
     if (pageCount == 0) {
         currentPage = 0;
@@ -139,7 +129,7 @@ void ListPager::ShowLastPage() {
     reportLocation(kShowLastPageCode);
     // Without rows there is no last page to ask for.
     if (pageCount < 1) return;
-    pageCount = pagesOf(askPage(pageCount, 1));
+    pageCount = rules::pagesOfAnswer(askPage(pageCount, 1));
     reportLocation(kShowLastPageCode);
     if (pageCount == 0) {
         currentPage = 0;
@@ -160,12 +150,12 @@ void ListPager::ShowNextPage() {
 }
 
 void ListPager::GoToPage(std::int32_t page) {
-    turnTo(kGoToPageCode, pageCount < 1 ? 0 : std::clamp(page, 1, pageCount));
+    turnTo(kGoToPageCode, rules::jumpTarget(page, pageCount));
 }
 
 void ListPager::turnTo(std::string_view code, std::int32_t page) {
     reportLocation(code);
-    if (page < 1 || page > pageCount) return;
+    if (!rules::isPageOf(page, pageCount)) return;
     const std::int32_t shownPage = currentPage;
     currentPage = page;
     const std::int32_t answer = askPage(currentPage, 1);
@@ -176,34 +166,30 @@ void ListPager::turnTo(std::string_view code, std::int32_t page) {
         return;
     }
     pageCount = answer;
-    // Rows may have gone since the last count; the host then shows its last page.
-    currentPage = std::min(currentPage, pageCount);
+    currentPage = rules::pageAfterAnswer(currentPage, pageCount);
     RefreshNavigator();
     reportLocation(code);
 }
 
 void ListPager::RefreshNavigator() {
     reportLocation(kRefreshNavigatorCode);
+    const rules::PagerBar bar = rules::pagerBar(currentPage, pageCount);
     if (pageCount < 1) {
         rt::ui::comboClear(pageCombo);
         setPageButtonsEnabled(false);
-        rt::ui::setText(pageLabel, "0/0");
+        rt::ui::setText(pageLabel, bar.pageText);
         rt::ui::setText(rowLabel, "0");
         return;
     }
-    if (pageCount == 1) setPageButtonsEnabled(false);
-    const std::string current = std::to_string(currentPage);
     // Selecting from code raises no event, so GoToPage does not run again.
-    rt::ui::comboSetIndex(pageCombo, rt::ui::comboFindExact(pageCombo, current));
-    rt::ui::setText(pageLabel, current + "/" + std::to_string(pageCount));
+    rt::ui::comboSetIndex(pageCombo,
+                          rt::ui::comboFindExact(pageCombo, std::to_string(currentPage)));
+    rt::ui::setText(pageLabel, bar.pageText);
     rt::ui::setText(rowLabel, std::to_string(rt::ui::listRowCount(pagedList)));
-    rt::ui::setEnabled(lastButton, true);
-    const bool atFirst = currentPage == 1;
-    rt::ui::setEnabled(previousButton, !atFirst);
-    rt::ui::setEnabled(firstButton, !atFirst);
-    const bool atLast = currentPage == pageCount;
-    rt::ui::setEnabled(nextButton, !atLast);
-    rt::ui::setEnabled(lastButton, !atLast);
+    rt::ui::setEnabled(firstButton, bar.firstEnabled);
+    rt::ui::setEnabled(previousButton, bar.previousEnabled);
+    rt::ui::setEnabled(nextButton, bar.nextEnabled);
+    rt::ui::setEnabled(lastButton, bar.lastEnabled);
 }
 
 void InitModuleListPager(ListPager& pager) {

@@ -7,9 +7,9 @@
 #include "forms/window_ids.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/list_pager.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/lists.h"
+#include "services/list_pager.h"
 
 namespace testmanage {
 

@@ -4,12 +4,14 @@
 
 #include "frame/host.h"
 #include "frame/module_state.h"
+#include "rules/attachment_size.h"
 #include "runtime/compression.h"
 #include "runtime/db.h"
-#include "runtime/text.h"
 
 namespace testmanage::records {
 namespace {
+
+constexpr int kStoredSizeDecimals = 2;
 
 void appendLittleEndian32(rt::Bytes& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
@@ -65,7 +67,7 @@ rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents) {
 std::string AttachmentSizeText(const std::vector<rt::Bytes>& contents) {
     const std::size_t packed =
         contents.empty() ? 0 : rt::compression::compress(AttachmentBundle(contents)).size();
-    return rt::text::fromNumber(rt::text::round(static_cast<double>(packed) / 1048576.0, 2)) + "MB";
+    return rules::megabyteText(packed, kStoredSizeDecimals);
 }
 
 rt::Bytes StoredDocument(const rt::Bytes& document) {

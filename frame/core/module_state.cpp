@@ -1,6 +1,5 @@
 #include "frame/module_state.h"
 
-
 namespace testmanage {
 
 // Every variable is constant-initialised (zero, empty, null), so the state is complete before

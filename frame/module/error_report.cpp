@@ -1,18 +1,17 @@
 // 外部接口_发送错误: files another module's error as a test record of the module reported.
-#include <charconv>
 #include <cstdint>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "module/entry_points.h"
 #include "frame/error_report_connection.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/staff_name.h"
 #include "frame/trace.h"
+#include "module/entry_points.h"
+#include "rules/record_number.h"
 #include "runtime/bytes.h"
 #include "runtime/codec.h"
 #include "runtime/compression.h"
@@ -23,20 +22,6 @@ namespace testmanage {
 namespace {
 
 constexpr const char* kCode = "001_041_2001_002";
-
-// The running number of a record number of the series: the whole remainder after the prefix,
-// so that a module code holding "_" numbers right. No number there counts 0.
-std::int64_t runningNumber(std::string_view recordNo, std::string_view prefix) {
-    if (recordNo.size() <= prefix.size()) return 0;
-    const std::string_view rest = recordNo.substr(prefix.size());
-    for (const char ch : rest) {
-        if (ch < '0' || ch > '9') return 0;
-    }
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-    if (error != std::errc() || end != rest.data() + rest.size()) return 0;
-    return value;
-}
 
 class Filing {
   public:
@@ -55,14 +40,10 @@ class Filing {
         report();
         if (found <= 0) return std::nullopt;
         const rt::db::RecordSet rows(found);
-        std::int64_t highest = 0;
-        while (!rt::db::atEnd(rows.handle())) {
-            const std::int64_t n = runningNumber(rt::db::fieldText(rows.handle(), "编号"), prefix);
-            if (n > highest) highest = n;
-            rt::db::next(rows.handle());
-        }
-        if (highest == std::numeric_limits<std::int64_t>::max()) return std::nullopt;
-        return prefix + std::to_string(highest + 1);
+        rules::RecordNumberSeries series(prefix);
+        for (; !rt::db::atEnd(rows.handle()); rt::db::next(rows.handle()))
+            series.consider(rt::db::fieldText(rows.handle(), "编号"));
+        return series.next();
     }
 
     // The insert statement, every value an escaped literal; nullopt when one cannot be escaped.

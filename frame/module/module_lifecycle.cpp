@@ -10,12 +10,12 @@
 #include "catalogue/project_settings_controller.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
-#include "services/data_service.h"
 #include "records/editor_toolbars.h"
 #include "records/feedback_window_controller.h"
-#include "services/list_pager.h"
 #include "records/main_window_controller.h"
 #include "records/submit_window_controller.h"
+#include "services/data_service.h"
+#include "services/list_pager.h"
 
 namespace testmanage {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "forms/window_ids.h"
-#include "module/entry_points.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "frame/trace.h"
+#include "module/entry_points.h"
 #include "runtime/ui/windows.h"
 
 namespace testmanage {

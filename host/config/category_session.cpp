@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QThread>
 
-#include <cstdlib>
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -11,14 +10,10 @@
 #include "category_dialog.h"
 #include "hostconfig/category_script.h"
 #include "runtime/text.h"
+#include "runtime/ui/presence.h"
 
 namespace hostconfig {
 namespace {
-
-bool personPresent() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    return nonInteractive == nullptr || *nonInteractive == '\0';
-}
 
 bool onGuiThread() {
     const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -65,7 +60,7 @@ void playScript(CategoryDialog& dialog, std::string_view script) {
 bool runCategoryDialog(CategoryStore& store, const std::string& title, const std::string& label) {
     const std::optional<std::string> script = script::takeCategoryScript();
     if (!onGuiThread()) return false;
-    if (!script && !personPresent()) return false;
+    if (!script && !rt::ui::personPresent()) return false;
     CategoryDialog dialog(store, title, label, QApplication::activeWindow());
     if (script) {
         playScript(dialog, *script);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QThread>
 
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,14 +10,10 @@
 #include "filter_dialog.h"
 #include "hostpick/filter_script.h"
 #include "runtime/text.h"
+#include "runtime/ui/presence.h"
 
 namespace hostpick {
 namespace {
-
-bool personPresent() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    return nonInteractive == nullptr || *nonInteractive == '\0';
-}
 
 bool onGuiThread() {
     const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -69,7 +64,7 @@ std::optional<std::vector<FilterCondition>> askFilterConditions(
     FilterDialog dialog(columns, QApplication::activeWindow());
     script::recordOfferedFields(dialog.offeredFields());
     if (script) return play(dialog, *script);
-    if (!personPresent()) return std::nullopt;
+    if (!rt::ui::personPresent()) return std::nullopt;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.conditions();
 }

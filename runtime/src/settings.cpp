@@ -8,7 +8,13 @@
 #include <memory>
 #include <mutex>
 
+#include "ui/qt_values.h"
+
 namespace rt::settings {
+
+using ui::detail::qText;
+using ui::detail::utf8Text;
+
 namespace {
 
 class Store {
@@ -50,10 +56,6 @@ Store& store() {
     return instance;
 }
 
-QString qt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A key of separators alone names the root, and removing that would wipe the whole store.
 bool isKey(std::string_view key) {
     return key.find_first_not_of("/\\") != std::string_view::npos;
@@ -74,13 +76,13 @@ std::string read(std::string_view key, std::string_view fallback) {
     Store& s = store();
     const std::lock_guard lock(s.mutex());
     QSettings& settings = s.settings();
-    const QVariant value = settings.value(qt(key));
+    const QVariant value = settings.value(qText(key));
     if (!value.isValid()) return std::string(fallback);
     // An INI value with commas, written by hand, reads back as a list.
     if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QStringLiteral(", ")).toStdString();
+        return utf8Text(value.toStringList().join(QStringLiteral(", ")));
     }
-    return value.toString().toStdString();
+    return utf8Text(value.toString());
 }
 
 bool write(std::string_view key, std::string_view value) {
@@ -88,7 +90,7 @@ bool write(std::string_view key, std::string_view value) {
     Store& s = store();
     const std::lock_guard lock(s.mutex());
     QSettings& settings = s.settings();
-    settings.setValue(qt(key), qt(value));
+    settings.setValue(qText(key), qText(value));
     return syncAndCheck(s);
 }
 
@@ -97,14 +99,14 @@ bool remove(std::string_view key) {
     Store& s = store();
     const std::lock_guard lock(s.mutex());
     QSettings& settings = s.settings();
-    settings.remove(qt(key));
+    settings.remove(qText(key));
     return syncAndCheck(s);
 }
 
 void useFile(const std::string& path) {
     Store& s = store();
     const std::lock_guard lock(s.mutex());
-    s.useFile(QString::fromStdString(path));
+    s.useFile(qText(path));
 }
 
 }  // namespace rt::settings

@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
-#include "module/entry_points.h"
 #include "frame/error_report_connection.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module/entry_points.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/codec.h"
 #include "runtime/compression.h"
 #include "runtime/datetime.h"

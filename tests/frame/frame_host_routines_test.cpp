@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "module/entry_points.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
+#include "module/entry_points.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/host_library.h"
 #include "testsupport/test_database.h"

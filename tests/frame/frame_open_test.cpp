@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
-#include "module/entry_points.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module/entry_points.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/host_library.h"

@@ -21,19 +21,19 @@
 #include "forms/main_window_units.h"
 #include "forms/module_settings_window_units.h"
 #include "forms/project_settings_window_units.h"
-#include "module/register_windows.h"
 #include "forms/submit_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
-#include "services/data_service.h"
+#include "module/register_windows.h"
 #include "records/editor_toolbars.h"
 #include "records/feedback_window_controller.h"
-#include "services/list_pager.h"
 #include "records/main_window_controller.h"
 #include "records/submit_window_controller.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "services/list_pager.h"
 #include "testsupport/qt_application.h"
 
 namespace {
@@ -408,10 +408,11 @@ std::vector<ControlRef> pageButtons(const testmanage::ListPager& pager) {
 // initialiser itself disables them.
 void enableAllPageButtons() {
     namespace units = testmanage::forms::main_window;
-    for (const int unit : {units::超级按钮_首页, units::超级按钮_尾页, units::超级按钮_上页,
-                           units::超级按钮_下页, units::超级按钮_首页1, units::超级按钮_尾页1,
-                           units::超级按钮_上页1, units::超级按钮_下页1})
-        rt::ui::setEnabled({testmanage::forms::MainWindow, unit}, true);
+    for (const ControlRef button :
+         {units::超级按钮_首页, units::超级按钮_尾页, units::超级按钮_上页, units::超级按钮_下页,
+          units::超级按钮_首页1, units::超级按钮_尾页1, units::超级按钮_上页1,
+          units::超级按钮_下页1})
+        rt::ui::setEnabled(button, true);
 }
 
 TEST_F(FrameObjects, PagerInitialiserDisablesItsPageButtonsOfTheLoadedWindow) {
@@ -425,8 +426,7 @@ TEST_F(FrameObjects, PagerInitialiserDisablesItsPageButtonsOfTheLoadedWindow) {
         EXPECT_FALSE(rt::ui::isEnabled(button)) << button.unit;
     }
     // The other bar is left alone until its own pager binds it.
-    tests.firstButton = {testmanage::forms::MainWindow,
-                         testmanage::forms::main_window::超级按钮_首页1};
+    tests.firstButton = testmanage::forms::main_window::超级按钮_首页1;
     EXPECT_TRUE(rt::ui::isEnabled(tests.firstButton));
     testmanage::InitTestListPager(tests);
     for (const ControlRef button : pageButtons(tests))

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
+#include "module/register_windows.h"
 #include "records/main_window_commands.h"
 #include "runtime/bytes.h"
 #include "runtime/files.h"
@@ -31,6 +30,7 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -41,12 +41,8 @@ using records_session::traceCodes;
 using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
 
-ControlRef unit(int id) {
-    return {testmanage::forms::MainWindow, id};
-}
-
-const ControlRef kToolbar = unit(units::工具条_BUG处理);
-const ControlRef kTestList = unit(units::超级列表框_BUG显示);
+const ControlRef kToolbar = units::工具条_BUG处理;
+const ControlRef kTestList = units::超级列表框_BUG显示;
 
 int buttonIndex(const char* caption) {
     for (int i = 0; i < rt::ui::toolbarButtonCount(kToolbar); ++i) {
@@ -130,18 +126,18 @@ TEST_F(RecordsMenuCommands, ToolbarCommandsGoByTheButtonsCaption) {
     const auto abouts = hostsupport::journal::entriesOf("外部接口_关于");
     ASSERT_EQ(abouts.size(), 1U);
     EXPECT_EQ(abouts[0].arguments,
-              (std::vector<std::string>{std::to_string(db_.connection()), rt::ui::text(unit(0)),
-                                        "2.0.00.06.1230"}));
+              (std::vector<std::string>{std::to_string(db_.connection()),
+                                        rt::ui::text(units::window), "2.0.00.06.1230"}));
     EXPECT_EQ(traceCodes().front(), "001_041_2003_023");
     EXPECT_TRUE(traced("001_041_1001_010"));
 
     // The buttons with a menu do nothing when clicked on themselves: no menu pops up.
     rt::ui::queueMenuChoice(0);
-    rt::ui::popupMenu(unit(units::附件), 0, 0);
+    rt::ui::popupMenu(units::附件, 0, 0);
     for (int index : {1, 2, 3}) {
         hostsupport::journal::clear();
         rt::ui::toolbarUserClick(kToolbar, index);
-        EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::附件)) << index;
+        EXPECT_EQ(rt::ui::lastPoppedMenu(), units::附件) << index;
         EXPECT_EQ(callsBesideReports(), 0) << index;
     }
 
@@ -178,9 +174,9 @@ TEST_F(RecordsMenuCommands, TheArrowsPopTheirMenusAndThePrintMenuEnablesByModeAn
     const int tests = buttonIndex("测试提交");
     const int print = buttonIndex("打印");
     rt::ui::toolbarUserArrow(kToolbar, settings);
-    EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::设置));
+    EXPECT_EQ(rt::ui::lastPoppedMenu(), units::设置);
     rt::ui::toolbarUserArrow(kToolbar, tests);
-    EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::测试));
+    EXPECT_EQ(rt::ui::lastPoppedMenu(), units::测试);
     EXPECT_TRUE(traced("001_041_2003_016"));
 
     const std::int32_t id = insertRecord("T1");
@@ -192,18 +188,18 @@ TEST_F(RecordsMenuCommands, TheArrowsPopTheirMenusAndThePrintMenuEnablesByModeAn
                                    {2, true}, {0, true},  {2, false}};
     for (const PrintMenuCase& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + (c.rowChosen ? " with row" : " no row"));
-        rt::ui::comboSetIndex(unit(units::组合框_BUG), c.mode);
+        rt::ui::comboSetIndex(units::组合框_BUG, c.mode);
         if (c.rowChosen) {
             chooseRecord(id);
         } else {
             rt::ui::listClear(kTestList);
         }
         rt::ui::toolbarUserArrow(kToolbar, print);
-        EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::打印));
-        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印模块表)), c.mode == 1);
-        EXPECT_TRUE(rt::ui::isEnabled(unit(units::打印测试表)));
-        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印测试内容)), c.rowChosen);
-        EXPECT_EQ(rt::ui::isEnabled(unit(units::打印反馈信息)), c.rowChosen);
+        EXPECT_EQ(rt::ui::lastPoppedMenu(), units::打印);
+        EXPECT_EQ(rt::ui::isEnabled(units::打印模块表), c.mode == 1);
+        EXPECT_TRUE(rt::ui::isEnabled(units::打印测试表));
+        EXPECT_EQ(rt::ui::isEnabled(units::打印测试内容), c.rowChosen);
+        EXPECT_EQ(rt::ui::isEnabled(units::打印反馈信息), c.rowChosen);
     }
 }
 
@@ -213,7 +209,7 @@ TEST_F(RecordsMenuCommands, ThePrintItemsPrintTheShownDocuments) {
     const int print = buttonIndex("打印");
     struct PrintCase {
         int item;
-        int view;
+        ControlRef view;
         const char* code;
     };
     const PrintCase cases[] = {{units::打印测试内容, units::办公组件_BUG内容, "001_041_2003_047"},
@@ -223,7 +219,7 @@ TEST_F(RecordsMenuCommands, ThePrintItemsPrintTheShownDocuments) {
         const std::string pdf = (dir / (std::string(c.code) + ".pdf")).string();
         std::filesystem::remove(pdf);
         const std::string html = "<p>打印的内容</p>";
-        rt::ui::editorLoad(unit(c.view), rt::Bytes(html.begin(), html.end()));
+        rt::ui::editorLoad(c.view, rt::Bytes(html.begin(), html.end()));
 
         // Without a chosen record the item cannot be chosen.
         rt::ui::listClear(kTestList);

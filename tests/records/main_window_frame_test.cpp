@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
+#include "module/register_windows.h"
 #include "records/main_window_created.h"
 #include "runtime/datetime.h"
 #include "runtime/db.h"
@@ -34,6 +32,7 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/pictures.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 #include "testsupport/widgets.h"
@@ -42,19 +41,16 @@ namespace {
 
 using records_session::traceCodes;
 using rt::ui::ControlRef;
+using testmanage::forms::Unit;
 namespace units = testmanage::forms::main_window;
 
-ControlRef unit(int id) {
-    return {testmanage::forms::MainWindow, id};
-}
+const ControlRef kWindow = units::window;
 
-const ControlRef kWindow = unit(0);
-
-std::string handleText(const std::vector<int>& ids) {
+std::string handleText(const std::vector<ControlRef>& controls) {
     std::string text;
-    for (int id : ids) {
+    for (const ControlRef& control : controls) {
         if (!text.empty()) text += ',';
-        text += std::to_string(rt::ui::handleOf(unit(id)));
+        text += std::to_string(rt::ui::handleOf(control));
     }
     return text;
 }
@@ -100,7 +96,7 @@ class RecordsMainWindowFrame : public records_session::ModuleSessionTest {
 
     // The three panels that InitMainWindow adds come after those of the window definition.
     static std::vector<std::string> lastPanels(int count) {
-        const ControlRef bar = unit(units::状态条_提示信息);
+        const ControlRef bar = units::状态条_提示信息;
         std::vector<std::string> texts;
         for (int i = rt::ui::statusPanelCount(bar) - count; i < rt::ui::statusPanelCount(bar); ++i)
             texts.push_back(rt::ui::statusPanelText(bar, i));
@@ -135,7 +131,7 @@ TEST_F(RecordsMainWindowFrame, OpensWithTheCaptionFromTheTitlesAndTheStartState)
         EXPECT_EQ(panels[1], "");
         const std::string after = serverDateText(db_);
         EXPECT_TRUE(panels[2] == before || panels[2] == after) << panels[2];
-        const ControlRef bar = unit(units::状态条_提示信息);
+        const ControlRef bar = units::状态条_提示信息;
         const int count = rt::ui::statusPanelCount(bar);
         EXPECT_GT(rt::ui::statusPanelWidth(bar, count - 3), 0);
         EXPECT_EQ(rt::ui::statusPanelWidth(bar, count - 2),
@@ -144,31 +140,32 @@ TEST_F(RecordsMainWindowFrame, OpensWithTheCaptionFromTheTitlesAndTheStartState)
                   rt::ui::statusPanelWidth(bar, count - 3));
 
         // Both pager bars, empty until a list is loaded.
-        for (int label : {units::标签_页, units::标签_页1})
-            EXPECT_EQ(rt::ui::text(unit(label)), "0/0");
-        for (int label : {units::标签_行, units::标签_行1})
-            EXPECT_EQ(rt::ui::text(unit(label)), "0");
-        for (int combo : {units::组合框_跳到, units::组合框_跳到1}) {
-            ASSERT_EQ(rt::ui::comboCount(unit(combo)), 1);
-            EXPECT_EQ(rt::ui::comboItemText(unit(combo), 0), "0");
+        for (ControlRef label : {units::标签_页, units::标签_页1})
+            EXPECT_EQ(rt::ui::text(label), "0/0");
+        for (ControlRef label : {units::标签_行, units::标签_行1})
+            EXPECT_EQ(rt::ui::text(label), "0");
+        for (ControlRef combo : {units::组合框_跳到, units::组合框_跳到1}) {
+            ASSERT_EQ(rt::ui::comboCount(combo), 1);
+            EXPECT_EQ(rt::ui::comboItemText(combo, 0), "0");
         }
-        for (int button : {units::超级按钮_首页, units::超级按钮_上页, units::超级按钮_下页,
-                           units::超级按钮_尾页, units::超级按钮_首页1, units::超级按钮_上页1,
-                           units::超级按钮_下页1, units::超级按钮_尾页1})
-            EXPECT_FALSE(rt::ui::isEnabled(unit(button))) << button;
+        for (const Unit& button :
+             {units::超级按钮_首页, units::超级按钮_上页, units::超级按钮_下页,
+              units::超级按钮_尾页, units::超级按钮_首页1, units::超级按钮_上页1,
+              units::超级按钮_下页1, units::超级按钮_尾页1})
+            EXPECT_FALSE(rt::ui::isEnabled(button)) << button.name;
 
         // Every opening builds the window afresh: exactly the three filter items.
-        const ControlRef filter = unit(units::组合框_筛选);
+        const ControlRef filter = units::组合框_筛选;
         ASSERT_EQ(rt::ui::comboCount(filter), 3);
         EXPECT_EQ(rt::ui::comboItemText(filter, 0), "测试筛选");
         EXPECT_EQ(rt::ui::comboItemText(filter, 1), "项目筛选");
         EXPECT_EQ(rt::ui::comboItemText(filter, 2), "模块筛选");
-        EXPECT_EQ(rt::ui::comboIndex(unit(units::组合框_BUG)), 1);
+        EXPECT_EQ(rt::ui::comboIndex(units::组合框_BUG), 1);
 
-        EXPECT_EQ(rt::ui::tabIndex(unit(units::高级选择夹1)), 0);
-        EXPECT_EQ(rt::ui::editorItemText(unit(units::办公组件_BUG内容), 1), "测试内容");
-        EXPECT_EQ(rt::ui::editorViewSetting(unit(units::办公组件_BUG内容)), 1);
-        EXPECT_EQ(rt::ui::editorViewSetting(unit(units::办公组件_反馈)), 1);
+        EXPECT_EQ(rt::ui::tabIndex(units::高级选择夹1), 0);
+        EXPECT_EQ(rt::ui::editorItemText(units::办公组件_BUG内容, 1), "测试内容");
+        EXPECT_EQ(rt::ui::editorViewSetting(units::办公组件_BUG内容), 1);
+        EXPECT_EQ(rt::ui::editorViewSetting(units::办公组件_反馈), 1);
         QWidget* query = widgetOfMainWindow("编辑框_查询");
         ASSERT_NE(query, nullptr);
         EXPECT_EQ(query->window()->focusWidget(), query);
@@ -348,7 +345,7 @@ TEST_F(RecordsMainWindowFrame, RegistersSplittersPanesAndButtonsWithThePaneManag
 
 TEST_F(RecordsMainWindowFrame, EachPaneButtonAsksTheHostForItsPaneAndAction) {
     struct ButtonCase {
-        int unit;
+        Unit unit;
         int pane;
         int action;
     };
@@ -362,10 +359,10 @@ TEST_F(RecordsMainWindowFrame, EachPaneButtonAsksTheHostForItsPaneAndAction) {
     openMainWindow();
     const std::string window = std::to_string(rt::ui::handleOf(kWindow));
     for (const ButtonCase& c : cases) {
-        SCOPED_TRACE(c.unit);
+        SCOPED_TRACE(c.unit.name);
         hostsupport::journal::clear();
         hostsupport::trace::clear();
-        rt::ui::raise(unit(c.unit), rt::ui::Event::Clicked);
+        rt::ui::raise(c.unit, rt::ui::Event::Clicked);
         const auto calls = hostsupport::journal::entriesOf("外部接口_调整窗口_执行");
         ASSERT_EQ(calls.size(), 1U);
         EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{window, std::to_string(c.pane),
@@ -377,12 +374,14 @@ TEST_F(RecordsMainWindowFrame, EachPaneButtonAsksTheHostForItsPaneAndAction) {
 TEST_F(RecordsMainWindowFrame, TheSkinColoursAndPicturesAndItsReports) {
     openMainWindow();
     const rt::ui::Color background = testmanage::host::backgroundColor();
-    for (int id :
-         {0, units::工具条_BUG处理, units::分组框, units::选择框1, units::标签_BUG, units::标签4,
-          units::标签_模块, units::标签_列表, units::标签1, units::标签10, units::标签_页1,
-          units::页数4, units::当前1, units::分隔条_纵向, units::分隔条_项目列表,
-          units::状态条_提示信息, units::高级选择夹1, units::外形框_外形1})
-        EXPECT_EQ(rt::ui::background(unit(id)), background) << id;
+    const ControlRef painted[] = {
+        units::window,      units::工具条_BUG处理, units::分组框,          units::选择框1,
+        units::标签_BUG,    units::标签4,          units::标签_模块,       units::标签_列表,
+        units::标签1,       units::标签10,         units::标签_页1,        units::页数4,
+        units::当前1,       units::分隔条_纵向,    units::分隔条_项目列表, units::状态条_提示信息,
+        units::高级选择夹1, units::外形框_外形1};
+    for (const ControlRef& control : painted)
+        EXPECT_EQ(rt::ui::background(control), background) << control.unit;
 
     // The report points of the created handler, the skin and InitMainWindow, in order; the
     // layout's and the tree's own reports come in between and stand for their calls.
@@ -410,7 +409,7 @@ TEST_F(RecordsMainWindowFrame, TheSkinColoursAndPicturesAndItsReports) {
         rt::files::readAll(testmanage::host::superButtonPictureGroupPath());
     ASSERT_TRUE(group.has_value());
     struct FaceCase {
-        int unit;
+        Unit unit;
         const char* name;
         int first;
     };
@@ -420,9 +419,9 @@ TEST_F(RecordsMainWindowFrame, TheSkinColoursAndPicturesAndItsReports) {
         QWidget* button = widgetOfMainWindow(c.name);
         ASSERT_NE(button, nullptr);
         const QImage skinned = button->grab().toImage();
-        rt::ui::setStatePicture(unit(c.unit), 0, rt::ui::pictureFromGroup(*group, c.first + 5));
+        rt::ui::setStatePicture(c.unit, 0, rt::ui::pictureFromGroup(*group, c.first + 5));
         const QImage other = button->grab().toImage();
-        rt::ui::setStatePicture(unit(c.unit), 0, rt::ui::pictureFromGroup(*group, c.first));
+        rt::ui::setStatePicture(c.unit, 0, rt::ui::pictureFromGroup(*group, c.first));
         const QImage again = button->grab().toImage();
         EXPECT_EQ(again, skinned);
         EXPECT_NE(other, skinned);

@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
+#include "module/register_windows.h"
 #include "records/main_window_layout.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 #include "testsupport/widgets.h"
@@ -37,30 +37,20 @@ using records_session::clearJournals;
 using records_session::traceCodes;
 using rt::ui::ControlRef;
 using rt::ui::Rect;
+using testmanage::forms::Unit;
 namespace units = testmanage::forms::main_window;
 
 constexpr int kWindow = testmanage::forms::MainWindow;
 constexpr const char* kSplitterRoutine = "外部接口_调整窗口_执行分割条";
 
-ControlRef ref(int unit) {
-    return {kWindow, unit};
-}
-
-int bottomOf(int unit) {
-    const Rect g = rt::ui::geometry(ref(unit));
+int bottomOf(ControlRef control) {
+    const Rect g = rt::ui::geometry(control);
     return g.top + g.height;
 }
 
-int rightOf(int unit) {
-    const Rect g = rt::ui::geometry(ref(unit));
+int rightOf(ControlRef control) {
+    const Rect g = rt::ui::geometry(control);
     return g.left + g.width;
-}
-
-std::string nameOf(int unit) {
-    for (const auto& def : rt::ui::windowDefinition(kWindow)->units) {
-        if (def.id == unit) return def.name;
-    }
-    return std::to_string(unit);
 }
 
 std::string describe(const Rect& r) {
@@ -76,7 +66,7 @@ std::vector<std::vector<std::string>> splitterCalls() {
 }
 
 std::string windowHandle() {
-    return std::to_string(rt::ui::handleOf(ref(0)));
+    return std::to_string(rt::ui::handleOf(units::window));
 }
 
 struct ConfigRow {
@@ -115,11 +105,11 @@ class RecordsMainWindowLayout : public records_session::ModuleSessionTest {
 
     // The client area's size, as the user's resizing leaves it (the resized handler runs).
     static void resizeClient(int width, int height) {
-        const Rect now = rt::ui::geometry(ref(0));
-        rt::ui::setGeometry(ref(0), {now.left, now.top, width, height});
+        const Rect now = rt::ui::geometry(units::window);
+        rt::ui::setGeometry(units::window, {now.left, now.top, width, height});
         rt::ui::processEvents();
-        ASSERT_EQ(rt::ui::clientWidth(ref(0)), width);
-        ASSERT_EQ(rt::ui::clientHeight(ref(0)), height);
+        ASSERT_EQ(rt::ui::clientWidth(units::window), width);
+        ASSERT_EQ(rt::ui::clientHeight(units::window), height);
     }
 
     // Before a first layout: a client area of 1024 × 768, the banner row, toolbar and query
@@ -128,7 +118,7 @@ class RecordsMainWindowLayout : public records_session::ModuleSessionTest {
     static void placeBeforeFirstLayout(int statusTop, int verticalSplitterHeight,
                                        int treeWidth = 180) {
         resizeClient(1024, 768);
-        const std::vector<std::pair<int, Rect>> start = {
+        const std::vector<std::pair<Unit, Rect>> start = {
             {units::图片框1, {0, 0, 700, 60}},
             {units::标签_小图, {700, 0, 300, 60}},
             {units::工具条_BUG处理, {0, 60, 900, 36}},
@@ -158,16 +148,17 @@ class RecordsMainWindowLayout : public records_session::ModuleSessionTest {
             {units::状态条_提示信息, {0, statusTop, 1024, 22}},
         };
         for (const auto& [unit, rect] : start)
-            rt::ui::setGeometry(ref(unit), rect);
+            rt::ui::setGeometry(unit, rect);
         clearJournals();
     }
 
     // Every unit of the window as it stands.
-    static std::vector<std::pair<int, Rect>> snapshot() {
-        std::vector<std::pair<int, Rect>> places;
-        for (const auto& unit : rt::ui::windowDefinition(kWindow)->units) {
-            if (rt::ui::exists(ref(unit.id)))
-                places.emplace_back(unit.id, rt::ui::geometry(ref(unit.id)));
+    static std::vector<std::pair<Unit, Rect>> snapshot() {
+        std::vector<std::pair<Unit, Rect>> places;
+        const rt::ui::WindowDef* window = rt::ui::windowDefinition(kWindow);
+        for (const rt::ui::UnitDef& def : window->units) {
+            const Unit unit{{window->id, def.id}, def.name};
+            if (rt::ui::exists(unit)) places.emplace_back(unit, rt::ui::geometry(unit));
         }
         return places;
     }
@@ -261,12 +252,12 @@ TEST_F(RecordsMainWindowLayout, FirstLayoutTakesItsSizesFromTheConfiguration) {
         placeBeforeFirstLayout(c.statusTop, c.verticalSplitterHeight);
         testmanage::LayoutMainWindow(db_.connection());
 
-        EXPECT_EQ(rt::ui::height(ref(units::树型框_BUG)), c.treeHeight);
-        EXPECT_EQ(rt::ui::height(ref(units::超级列表框_模块)), c.moduleHeight);
-        EXPECT_EQ(rt::ui::height(ref(units::超级列表框_BUG显示)), c.testHeight);
+        EXPECT_EQ(rt::ui::height(units::树型框_BUG), c.treeHeight);
+        EXPECT_EQ(rt::ui::height(units::超级列表框_模块), c.moduleHeight);
+        EXPECT_EQ(rt::ui::height(units::超级列表框_BUG显示), c.testHeight);
         for (const auto& [unit, rect] : snapshot()) {
-            EXPECT_GE(rect.width, 0) << nameOf(unit);
-            EXPECT_GE(rect.height, 0) << nameOf(unit);
+            EXPECT_GE(rect.width, 0) << unit.name;
+            EXPECT_GE(rect.height, 0) << unit.name;
         }
         // A report on entry and after each of the three configuration reads.
         EXPECT_EQ(traceCodes(), std::vector<std::string>(4, "001_041_2002_004"));
@@ -285,7 +276,7 @@ TEST_F(RecordsMainWindowLayout, FirstLayoutPlacesEachControlFromItsNeighbours) {
     placeBeforeFirstLayout(600, 450);
     testmanage::LayoutMainWindow(db_.connection());
 
-    const std::vector<std::pair<int, Rect>> expected = {
+    const std::vector<std::pair<Unit, Rect>> expected = {
         {units::图片框1, {0, 0, 800, 60}},
         // The label's width is the client width less its left before the move.
         {units::标签_小图, {800, 0, 324, 60}},
@@ -315,7 +306,7 @@ TEST_F(RecordsMainWindowLayout, FirstLayoutPlacesEachControlFromItsNeighbours) {
         {units::状态条_提示信息, {0, 600, 1024, 22}},
     };
     for (const auto& [unit, rect] : expected) {
-        EXPECT_EQ(describe(rt::ui::geometry(ref(unit))), describe(rect)) << nameOf(unit);
+        EXPECT_EQ(describe(rt::ui::geometry(unit)), describe(rect)) << unit.name;
     }
 }
 
@@ -323,10 +314,10 @@ TEST_F(RecordsMainWindowLayout, TreeOfWidthZeroPutsTheSplitterAtTheLeftEdge) {
     configure({});
     placeBeforeFirstLayout(600, 450, 0);
     testmanage::LayoutMainWindow(db_.connection());
-    EXPECT_EQ(rt::ui::left(ref(units::分隔条_纵向)), 0);
-    EXPECT_EQ(rt::ui::left(ref(units::标签_模块)), 10);
-    EXPECT_EQ(rt::ui::left(ref(units::超级列表框_模块)), 5);
-    EXPECT_EQ(rt::ui::width(ref(units::超级列表框_模块)), 1024 - 5 - 8);
+    EXPECT_EQ(rt::ui::left(units::分隔条_纵向), 0);
+    EXPECT_EQ(rt::ui::left(units::标签_模块), 10);
+    EXPECT_EQ(rt::ui::left(units::超级列表框_模块), 5);
+    EXPECT_EQ(rt::ui::width(units::超级列表框_模块), 1024 - 5 - 8);
 }
 
 // The block under the tree shows in grouping mode 1 only, after the first layout and after a
@@ -334,20 +325,19 @@ TEST_F(RecordsMainWindowLayout, TreeOfWidthZeroPutsTheSplitterAtTheLeftEdge) {
 // tree takes the column.
 TEST_F(RecordsMainWindowLayout, GroupingModeDecidesWhetherTheProjectListShows) {
     configure({});
-    const std::vector<int> projectBlock = {units::分隔条_项目列表, units::标签_列表,
-                                           units::超级列表框_项目};
+    const std::vector<Unit> projectBlock = {units::分隔条_项目列表, units::标签_列表,
+                                            units::超级列表框_项目};
     const auto expectMode = [&](int mode, const std::vector<Rect>& blockBefore) {
         const bool shown = mode == 1;
         for (std::size_t i = 0; i < projectBlock.size(); ++i) {
-            EXPECT_EQ(rt::ui::isVisible(ref(projectBlock[i])), shown) << projectBlock[i];
+            EXPECT_EQ(rt::ui::isVisible(projectBlock[i]), shown) << projectBlock[i].name;
             if (!shown) {
-                EXPECT_EQ(describe(rt::ui::geometry(ref(projectBlock[i]))),
-                          describe(blockBefore[i]));
+                EXPECT_EQ(describe(rt::ui::geometry(projectBlock[i])), describe(blockBefore[i]));
             }
         }
-        const int statusTop = rt::ui::top(ref(units::状态条_提示信息));
+        const int statusTop = rt::ui::top(units::状态条_提示信息);
         if (shown) {
-            EXPECT_EQ(bottomOf(units::树型框_BUG), rt::ui::top(ref(units::分隔条_项目列表)));
+            EXPECT_EQ(bottomOf(units::树型框_BUG), rt::ui::top(units::分隔条_项目列表));
             EXPECT_EQ(bottomOf(units::超级列表框_项目), statusTop - 8);
         } else {
             EXPECT_EQ(bottomOf(units::树型框_BUG), statusTop - 8);
@@ -355,15 +345,15 @@ TEST_F(RecordsMainWindowLayout, GroupingModeDecidesWhetherTheProjectListShows) {
     };
     const auto block = [&] {
         std::vector<Rect> rects;
-        for (int unit : projectBlock)
-            rects.push_back(rt::ui::geometry(ref(unit)));
+        for (const Unit& unit : projectBlock)
+            rects.push_back(rt::ui::geometry(unit));
         return rects;
     };
 
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE("first layout in mode " + std::to_string(mode));
         placeBeforeFirstLayout(600, 450);
-        rt::ui::comboSetIndex(ref(units::组合框_BUG), mode);
+        rt::ui::comboSetIndex(units::组合框_BUG, mode);
         const std::vector<Rect> before = block();
         testmanage::LayoutMainWindow(db_.connection());
         expectMode(mode, before);
@@ -371,11 +361,11 @@ TEST_F(RecordsMainWindowLayout, GroupingModeDecidesWhetherTheProjectListShows) {
 
     // Relayout as the grouping mode changes, back and forth.
     placeBeforeFirstLayout(600, 450);
-    rt::ui::comboSetIndex(ref(units::组合框_BUG), 1);
+    rt::ui::comboSetIndex(units::组合框_BUG, 1);
     testmanage::LayoutMainWindow(db_.connection());
     for (int mode : {0, 1, 2, 1, 2, 0, 1}) {
         SCOPED_TRACE("relayout in mode " + std::to_string(mode));
-        rt::ui::comboSetIndex(ref(units::组合框_BUG), mode);
+        rt::ui::comboSetIndex(units::组合框_BUG, mode);
         const std::vector<Rect> before = block();
         testmanage::RelayoutMainWindow();
         expectMode(mode, before);
@@ -390,7 +380,7 @@ TEST_F(RecordsMainWindowLayout, ResizeNeverGivesANegativeSize) {
                                                     {800, 600},  {640, 480},   {500, 400},
                                                     {400, 300},  {300, 200},   {200, 150}};
     for (int mode : {1, 0}) {
-        rt::ui::comboSetIndex(ref(units::组合框_BUG), mode);
+        rt::ui::comboSetIndex(units::组合框_BUG, mode);
         for (const auto& [width, height] : sizes) {
             SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(height) + " in mode " +
                          std::to_string(mode));
@@ -401,37 +391,36 @@ TEST_F(RecordsMainWindowLayout, ResizeNeverGivesANegativeSize) {
             EXPECT_EQ(splitterCalls().back(), (std::vector<std::string>{windowHandle(), "0", "0"}));
 
             for (const auto& [unit, rect] : snapshot()) {
-                EXPECT_GE(rect.width, 0) << nameOf(unit);
-                EXPECT_GE(rect.height, 0) << nameOf(unit);
+                EXPECT_GE(rect.width, 0) << unit.name;
+                EXPECT_GE(rect.height, 0) << unit.name;
             }
-            const int statusTop = rt::ui::top(ref(units::状态条_提示信息));
-            EXPECT_EQ(statusTop, height - rt::ui::height(ref(units::状态条_提示信息)));
-            EXPECT_EQ(rt::ui::width(ref(units::状态条_提示信息)), width);
+            const int statusTop = rt::ui::top(units::状态条_提示信息);
+            EXPECT_EQ(statusTop, height - rt::ui::height(units::状态条_提示信息));
+            EXPECT_EQ(rt::ui::width(units::状态条_提示信息), width);
             for (int panel = 0; panel < 3; ++panel) {
-                EXPECT_EQ(rt::ui::statusPanelWidth(ref(units::状态条_提示信息), panel), width / 3);
+                EXPECT_EQ(rt::ui::statusPanelWidth(units::状态条_提示信息, panel), width / 3);
             }
             const int comboBottom = bottomOf(units::组合框_BUG);
             const auto atLeast0 = [](int value) { return value < 0 ? 0 : value; };
-            EXPECT_EQ(rt::ui::height(ref(units::分隔条_纵向)),
-                      atLeast0(statusTop - comboBottom - 13));
-            EXPECT_EQ(rt::ui::width(ref(units::超级列表框_模块)),
+            EXPECT_EQ(rt::ui::height(units::分隔条_纵向), atLeast0(statusTop - comboBottom - 13));
+            EXPECT_EQ(rt::ui::width(units::超级列表框_模块),
                       atLeast0(width - rightOf(units::分隔条_纵向) - 8));
-            EXPECT_EQ(rt::ui::top(ref(units::分隔条_横向1)), bottomOf(units::外形框_外形));
-            EXPECT_EQ(rt::ui::top(ref(units::高级选择夹1)), bottomOf(units::透明标签1));
-            EXPECT_EQ(rt::ui::height(ref(units::高级选择夹1)),
+            EXPECT_EQ(rt::ui::top(units::分隔条_横向1), bottomOf(units::外形框_外形));
+            EXPECT_EQ(rt::ui::top(units::高级选择夹1), bottomOf(units::透明标签1));
+            EXPECT_EQ(rt::ui::height(units::高级选择夹1),
                       atLeast0(statusTop - bottomOf(units::透明标签1) - 8));
             if (mode == 1) {
-                EXPECT_EQ(rt::ui::height(ref(units::超级列表框_项目)),
+                EXPECT_EQ(rt::ui::height(units::超级列表框_项目),
                           atLeast0(statusTop - bottomOf(units::标签_列表) - 8));
             } else {
-                EXPECT_EQ(rt::ui::height(ref(units::树型框_BUG)),
+                EXPECT_EQ(rt::ui::height(units::树型框_BUG),
                           atLeast0(statusTop - comboBottom - 13));
             }
         }
         // Far too small: the computed sizes went below 0 and stopped at it.
-        EXPECT_EQ(rt::ui::height(ref(units::分隔条_纵向)), 0);
-        EXPECT_EQ(rt::ui::height(ref(units::高级选择夹1)), 0);
-        EXPECT_EQ(rt::ui::width(ref(units::超级列表框_模块)), 0);
+        EXPECT_EQ(rt::ui::height(units::分隔条_纵向), 0);
+        EXPECT_EQ(rt::ui::height(units::高级选择夹1), 0);
+        EXPECT_EQ(rt::ui::width(units::超级列表框_模块), 0);
     }
 }
 
@@ -441,9 +430,9 @@ TEST_F(RecordsMainWindowLayout, ResizeNeverGivesANegativeSize) {
 TEST_F(RecordsMainWindowLayout, ProjectListSplitterKeepsTheTreeShare) {
     configure({});
     resizeClient(1024, 768);
-    const ControlRef splitter = ref(units::分隔条_项目列表);
-    const int treeTop = rt::ui::top(ref(units::树型框_BUG));
-    const int statusTop = rt::ui::top(ref(units::状态条_提示信息));
+    const ControlRef splitter = units::分隔条_项目列表;
+    const int treeTop = rt::ui::top(units::树型框_BUG);
+    const int statusTop = rt::ui::top(units::状态条_提示信息);
     ASSERT_GT(statusTop - 65, treeTop + 60);
 
     std::vector<std::pair<int, int>> drags = {{treeTop + 10, treeTop + 60},
@@ -458,15 +447,15 @@ TEST_F(RecordsMainWindowLayout, ProjectListSplitterKeepsTheTreeShare) {
         rt::ui::splitterUserMove(splitter, dragTo);
 
         EXPECT_EQ(rt::ui::top(splitter), expected);
-        EXPECT_EQ(rt::ui::height(ref(units::树型框_BUG)), expected - treeTop);
-        EXPECT_EQ(rt::ui::top(ref(units::标签_列表)), expected + 5);
-        EXPECT_EQ(rt::ui::height(ref(units::标签_列表)), 20);
-        EXPECT_EQ(rt::ui::top(ref(units::超级列表框_项目)), expected + 25);
+        EXPECT_EQ(rt::ui::height(units::树型框_BUG), expected - treeTop);
+        EXPECT_EQ(rt::ui::top(units::标签_列表), expected + 5);
+        EXPECT_EQ(rt::ui::height(units::标签_列表), 20);
+        EXPECT_EQ(rt::ui::top(units::超级列表框_项目), expected + 25);
         EXPECT_EQ(bottomOf(units::超级列表框_项目), statusTop - 8);
-        for (int unit :
+        for (const Unit& unit :
              {units::超级列表框_项目, units::树型框_BUG, units::标签_列表, units::分隔条_项目列表})
-            EXPECT_TRUE(rt::ui::isVisible(ref(unit))) << nameOf(unit);
-        const int column = rt::ui::height(ref(units::分隔条_纵向));
+            EXPECT_TRUE(rt::ui::isVisible(unit)) << unit.name;
+        const int column = rt::ui::height(units::分隔条_纵向);
         EXPECT_FLOAT_EQ(testmanage::g_treeSplitRatio,
                         static_cast<float>(expected - treeTop) / static_cast<float>(column));
         EXPECT_EQ(traceCodes(), std::vector<std::string>{"001_041_2003_034"});
@@ -482,13 +471,13 @@ TEST_F(RecordsMainWindowLayout, ProjectListSplitterKeepsTheTreeShare) {
 TEST_F(RecordsMainWindowLayout, TreeShareIsNeverTakenFromAColumnOfNoHeight) {
     configure({});
     resizeClient(1024, 768);
-    const ControlRef splitter = ref(units::分隔条_项目列表);
-    rt::ui::splitterUserMove(splitter, rt::ui::top(ref(units::树型框_BUG)) + 100);
+    const ControlRef splitter = units::分隔条_项目列表;
+    rt::ui::splitterUserMove(splitter, rt::ui::top(units::树型框_BUG) + 100);
     const float share = testmanage::g_treeSplitRatio;
     ASSERT_GT(share, 0.0F);
 
     resizeClient(200, 150);
-    ASSERT_EQ(rt::ui::height(ref(units::分隔条_纵向)), 0);
+    ASSERT_EQ(rt::ui::height(units::分隔条_纵向), 0);
     for (int dragTo : {0, 40, 145}) {
         rt::ui::splitterUserMove(splitter, dragTo);
         EXPECT_TRUE(std::isfinite(testmanage::g_treeSplitRatio));
@@ -501,8 +490,8 @@ TEST_F(RecordsMainWindowLayout, TreeShareIsNeverTakenFromAColumnOfNoHeight) {
 
     resizeClient(1024, 768);
     for (const auto& [unit, rect] : snapshot()) {
-        EXPECT_GE(rect.width, 0) << nameOf(unit);
-        EXPECT_GE(rect.height, 0) << nameOf(unit);
+        EXPECT_GE(rect.width, 0) << unit.name;
+        EXPECT_GE(rect.height, 0) << unit.name;
     }
 }
 
@@ -531,13 +520,13 @@ TEST_F(RecordsMainWindowLayout, HorizontalSplittersFollowTheirSwitch) {
         configure(c.config);
         // Where the pane manager would leave the tabs; the second splitter's move fits the
         // pages to them.
-        const Rect tabs = rt::ui::geometry(ref(units::高级选择夹1));
-        rt::ui::setGeometry(ref(units::高级选择夹1), {tabs.left, tabs.top, tabs.width, 150});
-        const Rect documentBefore = rt::ui::geometry(ref(units::办公组件_BUG内容));
+        const Rect tabs = rt::ui::geometry(units::高级选择夹1);
+        rt::ui::setGeometry(units::高级选择夹1, {tabs.left, tabs.top, tabs.width, 150});
+        const Rect documentBefore = rt::ui::geometry(units::办公组件_BUG内容);
         clearJournals();
 
-        rt::ui::splitterUserMove(ref(units::分隔条_横向1), 300);
-        rt::ui::splitterUserMove(ref(units::分隔条_横向2), 500);
+        rt::ui::splitterUserMove(units::分隔条_横向1, 300);
+        rt::ui::splitterUserMove(units::分隔条_横向2, 500);
 
         if (c.on) {
             EXPECT_EQ(splitterCalls(),
@@ -546,23 +535,23 @@ TEST_F(RecordsMainWindowLayout, HorizontalSplittersFollowTheirSwitch) {
             EXPECT_EQ(traceCodes(),
                       (std::vector<std::string>{"001_041_2002_019", "001_041_2002_019",
                                                 "001_041_2002_019", "001_041_2002_020"}));
-            EXPECT_EQ(rt::ui::height(ref(units::办公组件_BUG内容)),
-                      rt::ui::height(ref(units::高级选择夹1)) - 28 - 12);
+            EXPECT_EQ(rt::ui::height(units::办公组件_BUG内容),
+                      rt::ui::height(units::高级选择夹1) - 28 - 12);
         } else {
             EXPECT_TRUE(splitterCalls().empty());
             EXPECT_EQ(traceCodes(),
                       (std::vector<std::string>{"001_041_2002_019", "001_041_2002_019"}));
-            EXPECT_EQ(describe(rt::ui::geometry(ref(units::办公组件_BUG内容))),
+            EXPECT_EQ(describe(rt::ui::geometry(units::办公组件_BUG内容)),
                       describe(documentBefore));
         }
-        rt::ui::setGeometry(ref(units::高级选择夹1), tabs);
+        rt::ui::setGeometry(units::高级选择夹1, tabs);
     }
 }
 
 TEST_F(RecordsMainWindowLayout, VerticalSplitterMovesTheColumnsWidthsOnly) {
     resizeClient(1024, 768);
     const int clientW = 1024;
-    const ControlRef splitter = ref(units::分隔条_纵向);
+    const ControlRef splitter = units::分隔条_纵向;
 
     struct Drag {
         const char* name;
@@ -579,7 +568,7 @@ TEST_F(RecordsMainWindowLayout, VerticalSplitterMovesTheColumnsWidthsOnly) {
     configure({{"009", "分隔条是否移动", "0"}});
     for (const Drag& drag : drags) {
         SCOPED_TRACE(drag.name);
-        const std::vector<std::pair<int, Rect>> before = snapshot();
+        const std::vector<std::pair<Unit, Rect>> before = snapshot();
         clearJournals();
         if (drag.raised) {
             rt::ui::EventArgs args;
@@ -591,29 +580,29 @@ TEST_F(RecordsMainWindowLayout, VerticalSplitterMovesTheColumnsWidthsOnly) {
 
         EXPECT_EQ(rt::ui::left(splitter), drag.left);
         const int treeWidth = drag.left - 8 < 0 ? 0 : drag.left - 8;
-        for (int unit : {units::树型框_BUG, units::组合框_BUG, units::标签_列表,
-                         units::分隔条_项目列表, units::超级列表框_项目})
-            EXPECT_EQ(rt::ui::width(ref(unit)), treeWidth) << nameOf(unit);
+        for (const Unit& unit : {units::树型框_BUG, units::组合框_BUG, units::标签_列表,
+                                 units::分隔条_项目列表, units::超级列表框_项目})
+            EXPECT_EQ(rt::ui::width(unit), treeWidth) << unit.name;
         const int splitterRight = drag.left + 5;
-        EXPECT_EQ(rt::ui::left(ref(units::标签_模块)), splitterRight + 5);
-        EXPECT_EQ(rt::ui::left(ref(units::超级列表框_模块)), splitterRight);
-        EXPECT_EQ(rt::ui::width(ref(units::超级列表框_模块)), clientW - splitterRight - 8);
-        for (int unit : {units::分隔条_横向1, units::超级列表框_BUG显示, units::分隔条_横向2,
-                         units::高级选择夹1}) {
-            EXPECT_EQ(rt::ui::left(ref(unit)), splitterRight) << nameOf(unit);
-            EXPECT_EQ(rt::ui::width(ref(unit)), clientW - splitterRight - 8) << nameOf(unit);
+        EXPECT_EQ(rt::ui::left(units::标签_模块), splitterRight + 5);
+        EXPECT_EQ(rt::ui::left(units::超级列表框_模块), splitterRight);
+        EXPECT_EQ(rt::ui::width(units::超级列表框_模块), clientW - splitterRight - 8);
+        for (const Unit& unit : {units::分隔条_横向1, units::超级列表框_BUG显示,
+                                 units::分隔条_横向2, units::高级选择夹1}) {
+            EXPECT_EQ(rt::ui::left(unit), splitterRight) << unit.name;
+            EXPECT_EQ(rt::ui::width(unit), clientW - splitterRight - 8) << unit.name;
         }
         // A pager frame never lies left of the splitter.
-        for (int frame : {units::外形框_外形, units::外形框_外形1}) {
-            const int width = rt::ui::width(ref(frame));
+        for (const Unit& frame : {units::外形框_外形, units::外形框_外形1}) {
+            const int width = rt::ui::width(frame);
             const int wanted = clientW - width - 8;
-            EXPECT_EQ(rt::ui::left(ref(frame)), wanted < splitterRight ? splitterRight : wanted);
+            EXPECT_EQ(rt::ui::left(frame), wanted < splitterRight ? splitterRight : wanted);
         }
         // Tops and heights stay the pane manager's.
         for (const auto& [unit, rect] : before) {
-            const Rect now = rt::ui::geometry(ref(unit));
-            EXPECT_EQ(now.top, rect.top) << nameOf(unit);
-            EXPECT_EQ(now.height, rect.height) << nameOf(unit);
+            const Rect now = rt::ui::geometry(unit);
+            EXPECT_EQ(now.top, rect.top) << unit.name;
+            EXPECT_EQ(now.height, rect.height) << unit.name;
         }
         EXPECT_EQ(traceCodes(), std::vector<std::string>{"001_041_2002_005"});
         EXPECT_TRUE(splitterCalls().empty());
@@ -622,12 +611,12 @@ TEST_F(RecordsMainWindowLayout, VerticalSplitterMovesTheColumnsWidthsOnly) {
     // Switched off in group "010": the move changes nothing and asks the host for nothing.
     configure({{"010", "分隔条是否移动", "0"}});
     rt::ui::splitterUserMove(splitter, 300);
-    const std::vector<std::pair<int, Rect>> before = snapshot();
+    const std::vector<std::pair<Unit, Rect>> before = snapshot();
     clearJournals();
     rt::ui::splitterUserMove(splitter, 600);
     for (const auto& [unit, rect] : before) {
         if (unit == units::分隔条_纵向) continue;  // the bar itself goes where it was dragged
-        EXPECT_EQ(describe(rt::ui::geometry(ref(unit))), describe(rect)) << nameOf(unit);
+        EXPECT_EQ(describe(rt::ui::geometry(unit)), describe(rect)) << unit.name;
     }
     EXPECT_EQ(traceCodes(), std::vector<std::string>{"001_041_2002_005"});
     for (const auto& entry : hostsupport::journal::entries()) {
@@ -643,18 +632,18 @@ TEST_F(RecordsMainWindowLayout, ContentTabsFitTheirPages) {
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1024, 768}, {1600, 900}}) {
         SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(height));
         resizeClient(width, height);
-        const Rect tabRect = rt::ui::geometry(ref(units::高级选择夹1));
+        const Rect tabRect = rt::ui::geometry(units::高级选择夹1);
         const QRect page = tabs->widget(0)->rect();
-        const Rect document = rt::ui::geometry(ref(units::办公组件_BUG内容));
+        const Rect document = rt::ui::geometry(units::办公组件_BUG内容);
         EXPECT_EQ(document.left, 5);
         EXPECT_EQ(document.width, tabRect.width - 10);
         EXPECT_GE(document.top, 0);
         EXPECT_LE(document.left + document.width, page.width());
         EXPECT_LE(document.top + document.height, page.height());
         EXPECT_LE(page.height() - (document.top + document.height), 10);
-        EXPECT_EQ(describe(rt::ui::geometry(ref(units::超级列表框_附件内容))), describe(document));
-        const Rect feedback = rt::ui::geometry(ref(units::办公组件_反馈));
-        const Rect feedbackList = rt::ui::geometry(ref(units::超级列表框_反馈));
+        EXPECT_EQ(describe(rt::ui::geometry(units::超级列表框_附件内容)), describe(document));
+        const Rect feedback = rt::ui::geometry(units::办公组件_反馈);
+        const Rect feedbackList = rt::ui::geometry(units::超级列表框_反馈);
         EXPECT_EQ(feedback.left, 5);
         EXPECT_EQ(feedback.top, document.top);
         EXPECT_EQ(feedback.height, document.height);

@@ -11,14 +11,11 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
-#include "services/list_pager.h"
+#include "module/register_windows.h"
 #include "records/main_window_navigation.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
@@ -29,6 +26,8 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
+#include "services/list_pager.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -39,20 +38,16 @@ namespace units = testmanage::forms::main_window;
 using rt::ui::ControlRef;
 using Ids = std::vector<std::int32_t>;
 
-ControlRef unit(int id) {
-    return {testmanage::forms::MainWindow, id};
-}
-
-const ControlRef kTree = unit(units::树型框_BUG);
-const ControlRef kGrouping = unit(units::组合框_BUG);
-const ControlRef kScope = unit(units::组合框_查找范围);
-const ControlRef kProjects = unit(units::超级列表框_项目);
-const ControlRef kModules = unit(units::超级列表框_模块);
-const ControlRef kTests = unit(units::超级列表框_BUG显示);
-const ControlRef kTestAttachments = unit(units::超级列表框_附件内容);
-const ControlRef kFeedbackAttachments = unit(units::超级列表框_反馈);
-const ControlRef kTestDocument = unit(units::办公组件_BUG内容);
-const ControlRef kFeedbackDocument = unit(units::办公组件_反馈);
+const ControlRef kTree = units::树型框_BUG;
+const ControlRef kGrouping = units::组合框_BUG;
+const ControlRef kScope = units::组合框_查找范围;
+const ControlRef kProjects = units::超级列表框_项目;
+const ControlRef kModules = units::超级列表框_模块;
+const ControlRef kTests = units::超级列表框_BUG显示;
+const ControlRef kTestAttachments = units::超级列表框_附件内容;
+const ControlRef kFeedbackAttachments = units::超级列表框_反馈;
+const ControlRef kTestDocument = units::办公组件_BUG内容;
+const ControlRef kFeedbackDocument = units::办公组件_反馈;
 constexpr std::int32_t kStaleRow = -7;
 
 Ids sorted(Ids ids) {
@@ -115,8 +110,8 @@ void chooseRow(ControlRef list, int row) {
     rt::ui::raise(list, rt::ui::Event::ItemChosen, args);
 }
 
-void click(int button) {
-    rt::ui::raise(unit(button), rt::ui::Event::Clicked);
+void click(ControlRef button) {
+    rt::ui::raise(button, rt::ui::Event::Clicked);
 }
 
 // Every list one stale row, both views a document in another view setting.
@@ -442,7 +437,7 @@ TEST_F(RecordsNavigation, AModuleRowThatIsGoneListsNothing) {
     // The list now holds no query, so its first-page button shows nothing again either.
     click(units::超级按钮_首页1);
     EXPECT_EQ(rt::ui::listRowCount(kTests), 0);
-    EXPECT_EQ(rt::ui::text(unit(units::标签_页1)), "0/0");
+    EXPECT_EQ(rt::ui::text(units::标签_页1), "0/0");
 
     EXPECT_TRUE(listStatements().empty());
     EXPECT_EQ(hostsupport::journal::entriesOf("外部接口_多项查询").size(), 1U);

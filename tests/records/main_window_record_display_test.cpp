@@ -16,16 +16,13 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
+#include "module/register_windows.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_record_display.h"
-#include "services/test_record_tables.h"
 #include "runtime/codec.h"
 #include "runtime/files.h"
 #include "runtime/ui/controls.h"
@@ -36,6 +33,8 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/test_record_tables.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -46,15 +45,11 @@ namespace fs = std::filesystem;
 using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
 
-ControlRef unit(int id) {
-    return {testmanage::forms::MainWindow, id};
-}
-
-const ControlRef kTestList = unit(units::超级列表框_BUG显示);
-const ControlRef kTestDocument = unit(units::办公组件_BUG内容);
-const ControlRef kFeedbackDocument = unit(units::办公组件_反馈);
-const ControlRef kTestAttachments = unit(units::超级列表框_附件内容);
-const ControlRef kFeedbackAttachments = unit(units::超级列表框_反馈);
+const ControlRef kTestList = units::超级列表框_BUG显示;
+const ControlRef kTestDocument = units::办公组件_BUG内容;
+const ControlRef kFeedbackDocument = units::办公组件_反馈;
+const ControlRef kTestAttachments = units::超级列表框_附件内容;
+const ControlRef kFeedbackAttachments = units::超级列表框_反馈;
 
 std::string hexLiteral(const rt::Bytes& bytes) {
     if (bytes.empty()) return "NULL";
@@ -403,7 +398,7 @@ TEST_F(RecordsRecordDisplay, SaveAsWritesTheChosenPathAndTellsWhenItCannot) {
 TEST_F(RecordsRecordDisplay, AttachmentMenuActsOnTheListRightClickedLast) {
     const std::int32_t test = insertAttachment("CS-060", "测试附件", "a.txt", "test attachment");
     const std::int32_t feedback = insertAttachment("CS-060", "反馈附件", "b.txt", "feedback");
-    const ControlRef sentinel = unit(units::超级列表框_项目);
+    const ControlRef sentinel = units::超级列表框_项目;
     testmanage::g_attachmentMenuList = sentinel;
 
     // No current row: no menu, and the queued choice waits for the next popup.
@@ -415,7 +410,7 @@ TEST_F(RecordsRecordDisplay, AttachmentMenuActsOnTheListRightClickedLast) {
     showAttachmentRow(kFeedbackAttachments, "b.txt", feedback);
     rt::ui::raise(kFeedbackAttachments, rt::ui::Event::RightClicked);
     EXPECT_EQ(testmanage::g_attachmentMenuList, kFeedbackAttachments);
-    EXPECT_EQ(rt::ui::lastPoppedMenu(), unit(units::附件));
+    EXPECT_EQ(rt::ui::lastPoppedMenu(), units::附件);
     const fs::path opened = fs::path(userFolder_) / "b.txt";
     EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{opened.string()});
     EXPECT_EQ(readText(opened), "feedback");

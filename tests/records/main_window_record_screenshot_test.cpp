@@ -18,7 +18,6 @@
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "main_window_pixels.h"
-#include "testsupport/module_session.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"
@@ -28,6 +27,7 @@
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/host_library.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -38,10 +38,10 @@ using rt::ui::ControlRef;
 namespace units = testmanage::forms::main_window;
 constexpr int kMainWindow = testmanage::forms::MainWindow;
 
-const ControlRef kTree{kMainWindow, units::树型框_BUG};
-const ControlRef kGrouping{kMainWindow, units::组合框_BUG};
-const ControlRef kTests{kMainWindow, units::超级列表框_BUG显示};
-const ControlRef kTestDocument{kMainWindow, units::办公组件_BUG内容};
+const ControlRef kTree = units::树型框_BUG;
+const ControlRef kGrouping = units::组合框_BUG;
+const ControlRef kTests = units::超级列表框_BUG显示;
+const ControlRef kTestDocument = units::办公组件_BUG内容;
 
 int itemOf(const std::string& text) {
     for (int i = 0; i < rt::ui::treeCount(kTree); ++i) {

@@ -23,11 +23,11 @@
 #include "forms/main_window_units.h"
 #include "forms/window_ids.h"
 #include "main_window_pixels.h"
-#include "testsupport/module_session.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/host_library.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -124,7 +124,7 @@ const char* const kPictured[] = {"图片框1",        "超级按钮_查询",    
                                  "图形按钮_恢复2", "图形按钮_最大化3", "工具条_BUG处理"};
 
 void photograph(Shot& shot) {
-    const ControlRef window{kMainWindow, 0};
+    const ControlRef window = units::window;
     const Rect before = rt::ui::geometry(window);
     rt::ui::setGeometry(window, {before.left, before.top, shot.width, shot.height});
     rt::ui::processEvents();
@@ -182,7 +182,7 @@ TEST(RecordsMainWindowScreenshot, OpensOnTheDemoDataReadableAndTidyAtTwoSizes) {
     rt::ui::whenShown(kMainWindow, [&] {
         shown = true;
         rt::ui::processEvents();
-        treeItems = rt::ui::treeCount({kMainWindow, units::树型框_BUG});
+        treeItems = rt::ui::treeCount(units::树型框_BUG);
         for (Shot& shot : shots)
             photograph(shot);
         rt::ui::unload(kMainWindow);

@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
-#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
+#include "module/register_windows.h"
 #include "records/main_window_commands.h"
 #include "runtime/bytes.h"
 #include "runtime/ui/controls.h"
@@ -30,6 +28,7 @@
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/host_library.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 #include "testsupport/widgets.h"
@@ -37,11 +36,8 @@
 namespace {
 
 using rt::ui::ControlRef;
+using testmanage::forms::Unit;
 namespace units = testmanage::forms::main_window;
-
-ControlRef unit(int id) {
-    return {testmanage::forms::MainWindow, id};
-}
 
 std::vector<std::string> firstCells(ControlRef list) {
     std::vector<std::string> cells;
@@ -67,7 +63,7 @@ class RecordsSearch : public records_session::ModuleSessionTest {
         testmanage::BindToolbarAndSearchEvents();
         // The scope items that the tree fills in 项目类型 mode.
         for (const char* scope : {"项目", "模块", "测试记录"})
-            rt::ui::comboAdd(unit(units::组合框_查找范围), scope);
+            rt::ui::comboAdd(units::组合框_查找范围, scope);
         insertRows();
         records_session::clearJournals();
     }
@@ -100,14 +96,14 @@ class RecordsSearch : public records_session::ModuleSessionTest {
 
     // Rows and a document that a search must empty.
     static void fillRecordDisplay() {
-        rt::ui::listAddRow(unit(units::超级列表框_BUG显示), "stale", -1, 999);
-        rt::ui::listAddRow(unit(units::超级列表框_附件内容), "a.doc");
-        rt::ui::listAddRow(unit(units::超级列表框_反馈), "b.doc");
+        rt::ui::listAddRow(units::超级列表框_BUG显示, "stale", -1, 999);
+        rt::ui::listAddRow(units::超级列表框_附件内容, "a.doc");
+        rt::ui::listAddRow(units::超级列表框_反馈, "b.doc");
         const std::string html = "<p>shown</p>";
-        rt::ui::editorLoad(unit(units::办公组件_BUG内容), rt::Bytes(html.begin(), html.end()));
-        rt::ui::editorLoad(unit(units::办公组件_反馈), rt::Bytes(html.begin(), html.end()));
-        rt::ui::editorSetViewSetting(unit(units::办公组件_BUG内容), 0);
-        rt::ui::editorSetViewSetting(unit(units::办公组件_反馈), 0);
+        rt::ui::editorLoad(units::办公组件_BUG内容, rt::Bytes(html.begin(), html.end()));
+        rt::ui::editorLoad(units::办公组件_反馈, rt::Bytes(html.begin(), html.end()));
+        rt::ui::editorSetViewSetting(units::办公组件_BUG内容, 0);
+        rt::ui::editorSetViewSetting(units::办公组件_反馈, 0);
     }
 
     testsupport::HostLibrary pickScripts_{"hostpicktest"};
@@ -121,7 +117,7 @@ struct SearchCase {
     bool fuzzy;
     const char* q;
     const char* sql;  // empty: no list is searched
-    int list;
+    Unit list;
     std::vector<std::string> found;
 };
 
@@ -240,28 +236,28 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          units::超级列表框_模块,
          {"M1"}},
         // No scope chosen: no list is searched, and the display is still emptied.
-        {1, -1, true, "T1", "", 0, {}},
+        {1, -1, true, "T1", "", {}, {}},
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(std::string("mode ") + std::to_string(c.mode) + " scope " +
                      std::to_string(c.scope) + (c.fuzzy ? " fuzzy " : " exact ") + c.q);
-        rt::ui::comboSetIndex(unit(units::组合框_BUG), c.mode);
-        rt::ui::comboSetIndex(unit(units::组合框_查找范围), c.scope);
-        rt::ui::setChecked(unit(units::选择框1), c.fuzzy);
-        rt::ui::setText(unit(units::编辑框_查询), c.q);
-        for (int list : {units::超级列表框_项目, units::超级列表框_模块})
-            rt::ui::listClear(unit(list));
+        rt::ui::comboSetIndex(units::组合框_BUG, c.mode);
+        rt::ui::comboSetIndex(units::组合框_查找范围, c.scope);
+        rt::ui::setChecked(units::选择框1, c.fuzzy);
+        rt::ui::setText(units::编辑框_查询, c.q);
+        for (ControlRef list : {units::超级列表框_项目, units::超级列表框_模块})
+            rt::ui::listClear(list);
         fillRecordDisplay();
         hostsupport::journal::clear();
 
-        rt::ui::raise(unit(units::超级按钮_查询), rt::ui::Event::Clicked);
+        rt::ui::raise(units::超级按钮_查询, rt::ui::Event::Clicked);
 
         const auto fills = hostsupport::journal::entriesOf("外部接口_刷新超表");
         if (std::string(c.sql).empty()) {
             EXPECT_TRUE(fills.empty());
         } else {
             ASSERT_EQ(fills.size(), 1U);
-            const ControlRef list = unit(c.list);
+            const ControlRef list = c.list;
             EXPECT_EQ(fills[0].arguments.at(1), std::to_string(rt::ui::handleOf(list)));
             EXPECT_EQ(fills[0].arguments.at(3), c.sql);
             EXPECT_EQ(fills[0].arguments.at(4), "1");
@@ -269,13 +265,13 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
             EXPECT_EQ(firstCells(list), c.found);
         }
         if (c.list != units::超级列表框_BUG显示) {
-            EXPECT_EQ(rt::ui::listRowCount(unit(units::超级列表框_BUG显示)), 0);
+            EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_BUG显示), 0);
         }
-        EXPECT_EQ(rt::ui::listRowCount(unit(units::超级列表框_附件内容)), 0);
-        EXPECT_EQ(rt::ui::listRowCount(unit(units::超级列表框_反馈)), 0);
-        for (int view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
-            EXPECT_TRUE(rt::ui::editorContent(unit(view)).empty()) << view;
-            EXPECT_EQ(rt::ui::editorViewSetting(unit(view)), 1) << view;
+        EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_附件内容), 0);
+        EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_反馈), 0);
+        for (const Unit& view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
+            EXPECT_TRUE(rt::ui::editorContent(view).empty()) << view.name;
+            EXPECT_EQ(rt::ui::editorViewSetting(view), 1) << view.name;
         }
     }
     // The handler and the operation each report their code.
@@ -288,19 +284,19 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
 
 TEST_F(RecordsSearch, WithoutASchemeTheTestListStaysEmpty) {
     ASSERT_TRUE(db_.exec("delete from host_list_scheme where list_key = '041_001'"));
-    rt::ui::comboSetIndex(unit(units::组合框_BUG), 0);
-    rt::ui::setChecked(unit(units::选择框1), true);
+    rt::ui::comboSetIndex(units::组合框_BUG, 0);
+    rt::ui::setChecked(units::选择框1, true);
     fillRecordDisplay();
-    rt::ui::raise(unit(units::超级按钮_查询), rt::ui::Event::Clicked);
+    rt::ui::raise(units::超级按钮_查询, rt::ui::Event::Clicked);
     EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_刷新超表").empty());
-    EXPECT_EQ(rt::ui::listRowCount(unit(units::超级列表框_BUG显示)), 0);
+    EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_BUG显示), 0);
 }
 
 struct FilterCase {
     int index;
     const char* listKey;
     const char* baseSql;
-    int list;
+    Unit list;
     const char* script;
     std::vector<std::string> found;
 };
@@ -328,14 +324,14 @@ TEST_F(RecordsSearch, TheFilterDialogsSchemeFillsItsListWithTheWholeTable) {
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.listKey);
-        const ControlRef list = unit(c.list);
+        const ControlRef list = c.list;
         rt::ui::listClear(list);
         rt::ui::listAddRow(list, "kept", -1, 999);
 
         // Cancelled: nothing is refilled.
         queueFilter_("");
         hostsupport::journal::clear();
-        rt::ui::comboUserPick(unit(units::组合框_筛选), c.index);
+        rt::ui::comboUserPick(units::组合框_筛选, c.index);
         auto filters = hostsupport::journal::entriesOf("外部接口_筛选");
         ASSERT_EQ(filters.size(), 1U);
         EXPECT_EQ(filters[0].arguments, (std::vector<std::string>{std::to_string(db_.connection()),
@@ -345,7 +341,7 @@ TEST_F(RecordsSearch, TheFilterDialogsSchemeFillsItsListWithTheWholeTable) {
 
         queueFilter_(c.script);
         hostsupport::journal::clear();
-        rt::ui::comboUserPick(unit(units::组合框_筛选), c.index);
+        rt::ui::comboUserPick(units::组合框_筛选, c.index);
         filters = hostsupport::journal::entriesOf("外部接口_筛选");
         ASSERT_EQ(filters.size(), 1U);
         const auto fills = hostsupport::journal::entriesOf("外部接口_刷新超表");
@@ -358,10 +354,11 @@ TEST_F(RecordsSearch, TheFilterDialogsSchemeFillsItsListWithTheWholeTable) {
 }
 
 TEST_F(RecordsSearch, TheFilterButtonOpensTheFilterList) {
-    auto* combo = testsupport::childOf<QComboBox>(rt::ui::text(unit(0)).c_str(), "组合框_筛选");
+    auto* combo =
+        testsupport::childOf<QComboBox>(rt::ui::text(units::window).c_str(), "组合框_筛选");
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->view()->isVisible());
-    rt::ui::raise(unit(units::超级按钮_筛选), rt::ui::Event::Clicked);
+    rt::ui::raise(units::超级按钮_筛选, rt::ui::Event::Clicked);
     rt::ui::processEvents();
     EXPECT_TRUE(combo->view()->isVisible());
     combo->hidePopup();

@@ -15,13 +15,13 @@
 #include <QTimer>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/presence.h"
 #include "testsupport/person_at_screen.h"
 #include "testsupport/qt_application.h"
 
@@ -90,7 +90,7 @@ class UiDialogs : public ::testing::Test {
 
 TEST_F(UiDialogs, ScriptedAnswersComeInOrderThenCancelWithoutAPerson) {
     // Without it the unscripted dialogs would wait for a person.
-    ASSERT_NE(std::getenv("TM_UI_NONINTERACTIVE"), nullptr);
+    ASSERT_FALSE(rt::ui::personPresent());
     rt::ui::queueOpenFileAnswer({"/tmp/a.txt", "/tmp/b.txt"});
     rt::ui::queueOpenFileAnswer({});
     rt::ui::queueOpenFileAnswer({"/tmp/c.txt"});
@@ -138,7 +138,7 @@ TEST_F(UiDialogs, ScriptedAnswersComeInOrderThenCancelWithoutAPerson) {
 }
 
 TEST_F(UiDialogs, ShellOpenRecordsThePathAndStartsNothing) {
-    ASSERT_NE(std::getenv("TM_UI_NONINTERACTIVE"), nullptr);
+    ASSERT_TRUE(rt::ui::personRuledOut());
     EXPECT_TRUE(rt::ui::shellOpen("/tmp/报告 1.doc"));
     EXPECT_TRUE(rt::ui::shellOpen("/tmp/b.txt"));
     EXPECT_EQ(rt::ui::shellOpened(), (std::vector<std::string>{"/tmp/报告 1.doc", "/tmp/b.txt"}));

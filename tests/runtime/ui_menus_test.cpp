@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/menus.h"
+#include "runtime/ui/presence.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/person_at_screen.h"
@@ -82,7 +82,7 @@ class UiMenus : public ::testing::Test {
 
 TEST_F(UiMenus, ScriptedChoicesRaiseClickedOnlyOnChoosableItems) {
     // Without it the unscripted popup at the end would wait for a person.
-    ASSERT_NE(std::getenv("TM_UI_NONINTERACTIVE"), nullptr);
+    ASSERT_FALSE(rt::ui::personPresent());
     const struct {
         const char* name;
         int menu;

@@ -417,4 +417,60 @@ TEST_F(UiWindowTest, RegisteringWhileLoadedTakesEffectAfterUnload) {
     EXPECT_TRUE(exists({7113, 7}));
 }
 
+TEST_F(UiWindowTest, UnitWithAKeyItsKindDoesNotReadIsRefusedNamingIt) {
+    use(window(7114, "原定义", {unit(1, "a", ControlKind::Label, {})}));
+    const struct {
+        const char* what;
+        ControlKind kind;
+        const char* key;
+    } cases[] = {
+        {"misspelt", ControlKind::ComboBox, "itmes"},
+        {"another kind's key", ControlKind::Label, "items"},
+        {"keys are case-sensitive", ControlKind::EditBox, "Caption"},
+        {"a kind with keys of its own only takes those", ControlKind::Timer, "orientation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowDef def =
+            window(7114, "新定义",
+                   {unit(1, "a", ControlKind::Label, {}, 0, {{"caption", "甲"}}),
+                    unit(5, "typo", c.kind, {}, 0, {{"visible", "1"}, {c.key, "x"}})});
+        const std::vector<std::string> faults = windowFaults(def);
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_NE(faults[0].find("unit 5"), std::string::npos) << faults[0];
+        EXPECT_NE(faults[0].find('"' + std::string(c.key) + '"'), std::string::npos) << faults[0];
+        EXPECT_FALSE(registerWindow(def));
+    }
+    EXPECT_FALSE(registerWindow(window(0, "无编号", {}))) << "no id";
+    ASSERT_TRUE(loadNonModal(7114));
+    EXPECT_EQ(text({7114, 0}), "原定义") << "a refused definition leaves the earlier one";
+}
+
+TEST_F(UiWindowTest, EachKindTakesTheKeysItReadsAndTheCommonOnes) {
+    const struct {
+        ControlKind kind;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {ControlKind::ComboBox, "items", "甲\t1"},
+        {ControlKind::ReportList, "columns", "编号\t60"},
+        {ControlKind::Toolbar, "buttons", "新建\t0\t0"},
+        {ControlKind::EditBox, "maxlength", "8"},
+        {ControlKind::DateBox, "format", "yyyy-MM-dd"},
+        {ControlKind::CommonDialog, "filter", "文本|*.txt"},
+        {ControlKind::Timer, "interval", "0"},
+        {ControlKind::MenuItem, "checked", "1"},
+        {ControlKind::Splitter, "page", "0"},
+        {ControlKind::ReportGrid, "enabled", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const WindowDef def =
+            window(7115, "各类", {unit(1, "keyed", c.kind, {}, 0, {{c.key, c.value}})});
+        const std::vector<std::string> faults = windowFaults(def);
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        EXPECT_TRUE(registerWindow(def));
+    }
+}
+
 }  // namespace

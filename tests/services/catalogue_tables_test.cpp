@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "services/catalogue_tables.h"
 #include "runtime/db.h"
+#include "services/catalogue_tables.h"
 #include "testsupport/test_database.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "services/category_settings.h"
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
+#include "services/category_settings.h"
 #include "testsupport/host_library.h"
 #include "testsupport/qt_application.h"
 #include "testsupport/test_database.h"

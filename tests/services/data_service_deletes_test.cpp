@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "services/data_service.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/db.h"
+#include "services/data_service.h"
 #include "testsupport/test_database.h"
 
 namespace {

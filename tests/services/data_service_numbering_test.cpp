@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
-#include "services/data_service.h"
+#include "module/register_windows.h"
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -160,8 +160,7 @@ TEST_F(RecordsDataServiceNumbering, NumberingReportsItsLocation) {
 
 TEST_F(RecordsDataServiceNumbering, ListByDateShowsTheRecordsOfThatPrefixOnly) {
     ASSERT_TRUE(rt::ui::loadNonModal(testmanage::forms::MainWindow, false));
-    const ControlRef list{testmanage::forms::MainWindow,
-                          testmanage::forms::main_window::超级列表框_BUG显示};
+    const ControlRef list = testmanage::forms::main_window::超级列表框_BUG显示;
     const std::int32_t morning = insertRecord("M01_test_3_1", "2006-03-05 09:00:00");
     const std::int32_t evening = insertRecord("M01_test_3_2", "2006-03-05 23:59:59");
     const std::int32_t nextDay = insertRecord("M01_test_3_3", "2006-03-06 00:00:00");

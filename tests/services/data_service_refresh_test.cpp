@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
-#include "services/data_service.h"
-#include "services/list_pager.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "services/list_pager.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -26,14 +26,10 @@ namespace {
 namespace units = testmanage::forms::main_window;
 using rt::ui::ControlRef;
 
-ControlRef mainUnit(int unit) {
-    return {testmanage::forms::MainWindow, unit};
-}
-
-std::vector<std::int32_t> rowValues(int unit) {
+std::vector<std::int32_t> rowValues(ControlRef list) {
     std::vector<std::int32_t> values;
-    for (int row = 0; row < rt::ui::listRowCount(mainUnit(unit)); ++row)
-        values.push_back(rt::ui::listRowValue(mainUnit(unit), row));
+    for (int row = 0; row < rt::ui::listRowCount(list); ++row)
+        values.push_back(rt::ui::listRowValue(list, row));
     return values;
 }
 
@@ -71,14 +67,15 @@ class RecordsDataServiceRefresh : public ::testing::Test {
 
     // Every list holds one stale row and both views an old document in another view setting.
     static void showStaleContent() {
-        for (int list : {units::超级列表框_项目, units::超级列表框_模块, units::超级列表框_BUG显示,
-                         units::超级列表框_附件内容, units::超级列表框_反馈}) {
-            rt::ui::listClear(mainUnit(list));
-            rt::ui::listAddRow(mainUnit(list), "旧", -1, kStale[0]);
+        for (ControlRef list :
+             {units::超级列表框_项目, units::超级列表框_模块, units::超级列表框_BUG显示,
+              units::超级列表框_附件内容, units::超级列表框_反馈}) {
+            rt::ui::listClear(list);
+            rt::ui::listAddRow(list, "旧", -1, kStale[0]);
         }
-        for (int view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
-            rt::ui::editorLoad(mainUnit(view), rt::bytesOf("<p>旧的内容</p>"));
-            rt::ui::editorSetViewSetting(mainUnit(view), 0);
+        for (ControlRef view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
+            rt::ui::editorLoad(view, rt::bytesOf("<p>旧的内容</p>"));
+            rt::ui::editorSetViewSetting(view, 0);
         }
     }
 
@@ -133,16 +130,16 @@ TEST_F(RecordsDataServiceRefresh, ListsWithASchemeReloadAndTheOthersKeepTheirRow
         EXPECT_EQ(rowValues(units::超级列表框_模块), c.modules ? range(1, 2) : kStale);
         EXPECT_EQ(rowValues(units::超级列表框_BUG显示), c.records ? range(1, 20) : kStale)
             << "the first page of 20";
-        EXPECT_EQ(rt::ui::listRowCount(mainUnit(units::超级列表框_附件内容)), 0);
-        EXPECT_EQ(rt::ui::listRowCount(mainUnit(units::超级列表框_反馈)), 0);
-        for (int view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
-            EXPECT_EQ(rt::ui::editorContent(mainUnit(view)), rt::Bytes{});
-            EXPECT_EQ(rt::ui::editorViewSetting(mainUnit(view)), 1);
+        EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_附件内容), 0);
+        EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_反馈), 0);
+        for (ControlRef view : {units::办公组件_BUG内容, units::办公组件_反馈}) {
+            EXPECT_EQ(rt::ui::editorContent(view), rt::Bytes{});
+            EXPECT_EQ(rt::ui::editorViewSetting(view), 1);
         }
 
         const testmanage::ListPager& modules = *testmanage::g_moduleListPager;
         if (c.modules) {
-            EXPECT_EQ(modules.listHandle, rt::ui::handleOf(mainUnit(units::超级列表框_模块)));
+            EXPECT_EQ(modules.listHandle, rt::ui::handleOf(units::超级列表框_模块));
             EXPECT_EQ(modules.statement, "select * from cs_mklb where id>0");
         } else {
             EXPECT_EQ(modules.listHandle, 4711);
@@ -158,9 +155,7 @@ TEST_F(RecordsDataServiceRefresh, ListsWithASchemeReloadAndTheOthersKeepTheirRow
         for (const auto& entry : hostsupport::journal::entriesOf("外部接口_刷新超表"))
             fills.push_back(entry.arguments);
         const std::string connection = std::to_string(db.connection());
-        const auto handle = [](int unit) {
-            return std::to_string(rt::ui::handleOf(mainUnit(unit)));
-        };
+        const auto handle = [](ControlRef list) { return std::to_string(rt::ui::handleOf(list)); };
         std::vector<std::vector<std::string>> expected;
         if (c.projects) {
             expected.push_back({connection, handle(units::超级列表框_项目), "041_002_default",

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
-#include "testsupport/module_session.h"
-#include "services/data_service.h"
+#include "module/register_windows.h"
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -113,7 +113,7 @@ class RecordsDataServiceTrees : public records_session::WindowOnlySessionTest {
         return std::stoi(db_.scalar("select last_insert_id()"));
     }
 
-    ControlRef tree_{testmanage::forms::MainWindow, testmanage::forms::main_window::树型框_BUG};
+    ControlRef tree_ = testmanage::forms::main_window::树型框_BUG;
 };
 
 TEST_F(RecordsDataServiceTrees, YearRangeSpansTheValidTimesAndTheServerYear) {

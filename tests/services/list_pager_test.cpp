@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "forms/main_window_units.h"
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
-#include "testsupport/module_session.h"
-#include "services/list_pager.h"
+#include "module/register_windows.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/windows.h"
+#include "services/list_pager.h"
+#include "testsupport/module_session.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -509,7 +509,7 @@ TEST_F(RecordsListPager, ReportsAroundTheHostCallAndTheRefresh) {
 // around the operation's.
 TEST_F(RecordsListPager, PageButtonsTurnTheirOwnBar) {
     struct ButtonCase {
-        int unit;
+        ControlRef unit;
         Bar bar;
         const char* code;
         const char* operationCode;
@@ -533,7 +533,7 @@ TEST_F(RecordsListPager, PageButtonsTurnTheirOwnBar) {
         for (Bar bar : {Bar::Modules, Bar::Tests})
             pagerOf(bar).GoToPage(3);
         clearJournals();
-        rt::ui::raise({testmanage::forms::MainWindow, c.unit}, rt::ui::Event::Clicked);
+        rt::ui::raise(c.unit, rt::ui::Event::Clicked);
 
         EXPECT_EQ(pagerOf(c.bar).currentPage, c.pageAfter);
         EXPECT_EQ(rt::ui::text(pagerOf(c.bar).pageLabel), std::to_string(c.pageAfter) + "/5");
@@ -558,7 +558,7 @@ TEST_F(RecordsListPager, PickInTheJumpComboGoesToThatPage) {
         run(bar, {Step::Load});
     }
     clearJournals();
-    rt::ui::comboUserPick({testmanage::forms::MainWindow, units::组合框_跳到1}, 3);
+    rt::ui::comboUserPick(units::组合框_跳到1, 3);
     const ListPager& tests = pagerOf(Bar::Tests);
     EXPECT_EQ(tests.currentPage, 4);
     EXPECT_EQ(rt::ui::text(tests.pageLabel), "4/5");
@@ -569,7 +569,7 @@ TEST_F(RecordsListPager, PickInTheJumpComboGoesToThatPage) {
     EXPECT_EQ(pagerOf(Bar::Modules).currentPage, 1);
 
     clearJournals();
-    rt::ui::comboUserPick({testmanage::forms::MainWindow, units::组合框_跳到}, 1);
+    rt::ui::comboUserPick(units::组合框_跳到, 1);
     EXPECT_EQ(pagerOf(Bar::Modules).currentPage, 2);
     EXPECT_EQ(rt::ui::text(pagerOf(Bar::Modules).pageLabel), "2/5");
     EXPECT_EQ(pagesAsked(), std::vector<std::string>{"2"});
@@ -584,7 +584,7 @@ TEST_F(RecordsListPager, PickingTheEmptyEntryAsksNothing) {
     openMainWindow(0, 3);
     run(Bar::Modules, {Step::Load});
     clearJournals();
-    rt::ui::comboUserPick({testmanage::forms::MainWindow, units::组合框_跳到}, 0);
+    rt::ui::comboUserPick(units::组合框_跳到, 0);
     EXPECT_TRUE(pagesAsked().empty());
     EXPECT_EQ(traceCodes(), (std::vector<std::string>{"001_041_2003_039", "001_041_1008_006",
                                                       "001_041_2003_039"}));

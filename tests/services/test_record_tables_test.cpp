@@ -10,9 +10,9 @@
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
-#include "services/test_record_tables.h"
 #include "runtime/compression.h"
 #include "runtime/db.h"
+#include "services/test_record_tables.h"
 #include "testsupport/test_database.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "module/entry_points.h"
 #include "frame/module_state.h"
+#include "module/entry_points.h"
 #include "runtime/codec.h"
 
 #define TM_EXPORT extern "C" __attribute__((visibility("default")))

@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
-#include "module/register_windows.h"
 #include "forms/window_ids.h"
 #include "frame/error_report_connection.h"
 #include "frame/host.h"
-#include "module/module_lifecycle.h"
 #include "frame/module_state.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/ui/events.h"
 
 namespace {

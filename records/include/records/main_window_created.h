@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "forms/unit.h"
 #include "runtime/ui/control_ref.h"
 #include "runtime/ui/events.h"
 
@@ -14,7 +15,7 @@ namespace testmanage {
 enum class PaneAction { Minimise = 0, Restore = 1, Maximise = 2 };
 
 struct PaneButton {
-    int unit;
+    forms::Unit unit;
     int pane;  // 1 module list, 2 test-record list, 3 content tabs
     PaneAction action;
 };

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "forms/main_window_units.h"
-#include "forms/window_ids.h"
 #include "runtime/ui/control_ref.h"
 
 // Where MainWindow's controls go: the first layout from the host's layout configuration, the
@@ -14,34 +13,33 @@ namespace testmanage {
 // The units that the layout places, in the order the layout takes them; a default-built set
 // names MainWindow's own units.
 struct MainWindowLayoutControls {
-    rt::ui::ControlRef 图片框1{forms::MainWindow, forms::main_window::图片框1};
-    rt::ui::ControlRef 标签_小图{forms::MainWindow, forms::main_window::标签_小图};
-    rt::ui::ControlRef 工具条_BUG处理{forms::MainWindow, forms::main_window::工具条_BUG处理};
-    rt::ui::ControlRef 分组框{forms::MainWindow, forms::main_window::分组框};
-    rt::ui::ControlRef 超级按钮_筛选{forms::MainWindow, forms::main_window::超级按钮_筛选};
-    rt::ui::ControlRef 组合框_筛选{forms::MainWindow, forms::main_window::组合框_筛选};
-    rt::ui::ControlRef 超级按钮_查询{forms::MainWindow, forms::main_window::超级按钮_查询};
-    rt::ui::ControlRef 选择框1{forms::MainWindow, forms::main_window::选择框1};
-    rt::ui::ControlRef 编辑框_查询{forms::MainWindow, forms::main_window::编辑框_查询};
-    rt::ui::ControlRef 标签4{forms::MainWindow, forms::main_window::标签4};
-    rt::ui::ControlRef 组合框_BUG{forms::MainWindow, forms::main_window::组合框_BUG};
-    rt::ui::ControlRef 树型框_BUG{forms::MainWindow, forms::main_window::树型框_BUG};
-    rt::ui::ControlRef 分隔条_项目列表{forms::MainWindow, forms::main_window::分隔条_项目列表};
-    rt::ui::ControlRef 标签_列表{forms::MainWindow, forms::main_window::标签_列表};
-    rt::ui::ControlRef 超级列表框_项目{forms::MainWindow, forms::main_window::超级列表框_项目};
-    rt::ui::ControlRef 分隔条_纵向{forms::MainWindow, forms::main_window::分隔条_纵向};
-    rt::ui::ControlRef 标签_模块{forms::MainWindow, forms::main_window::标签_模块};
-    rt::ui::ControlRef 超级列表框_模块{forms::MainWindow, forms::main_window::超级列表框_模块};
-    rt::ui::ControlRef 外形框_外形{forms::MainWindow, forms::main_window::外形框_外形};
-    rt::ui::ControlRef 分隔条_横向1{forms::MainWindow, forms::main_window::分隔条_横向1};
-    rt::ui::ControlRef 标签_BUG{forms::MainWindow, forms::main_window::标签_BUG};
-    rt::ui::ControlRef 超级列表框_BUG显示{forms::MainWindow,
-                                          forms::main_window::超级列表框_BUG显示};
-    rt::ui::ControlRef 外形框_外形1{forms::MainWindow, forms::main_window::外形框_外形1};
-    rt::ui::ControlRef 分隔条_横向2{forms::MainWindow, forms::main_window::分隔条_横向2};
-    rt::ui::ControlRef 透明标签1{forms::MainWindow, forms::main_window::透明标签1};
-    rt::ui::ControlRef 高级选择夹1{forms::MainWindow, forms::main_window::高级选择夹1};
-    rt::ui::ControlRef 状态条_提示信息{forms::MainWindow, forms::main_window::状态条_提示信息};
+    rt::ui::ControlRef 图片框1 = forms::main_window::图片框1;
+    rt::ui::ControlRef 标签_小图 = forms::main_window::标签_小图;
+    rt::ui::ControlRef 工具条_BUG处理 = forms::main_window::工具条_BUG处理;
+    rt::ui::ControlRef 分组框 = forms::main_window::分组框;
+    rt::ui::ControlRef 超级按钮_筛选 = forms::main_window::超级按钮_筛选;
+    rt::ui::ControlRef 组合框_筛选 = forms::main_window::组合框_筛选;
+    rt::ui::ControlRef 超级按钮_查询 = forms::main_window::超级按钮_查询;
+    rt::ui::ControlRef 选择框1 = forms::main_window::选择框1;
+    rt::ui::ControlRef 编辑框_查询 = forms::main_window::编辑框_查询;
+    rt::ui::ControlRef 标签4 = forms::main_window::标签4;
+    rt::ui::ControlRef 组合框_BUG = forms::main_window::组合框_BUG;
+    rt::ui::ControlRef 树型框_BUG = forms::main_window::树型框_BUG;
+    rt::ui::ControlRef 分隔条_项目列表 = forms::main_window::分隔条_项目列表;
+    rt::ui::ControlRef 标签_列表 = forms::main_window::标签_列表;
+    rt::ui::ControlRef 超级列表框_项目 = forms::main_window::超级列表框_项目;
+    rt::ui::ControlRef 分隔条_纵向 = forms::main_window::分隔条_纵向;
+    rt::ui::ControlRef 标签_模块 = forms::main_window::标签_模块;
+    rt::ui::ControlRef 超级列表框_模块 = forms::main_window::超级列表框_模块;
+    rt::ui::ControlRef 外形框_外形 = forms::main_window::外形框_外形;
+    rt::ui::ControlRef 分隔条_横向1 = forms::main_window::分隔条_横向1;
+    rt::ui::ControlRef 标签_BUG = forms::main_window::标签_BUG;
+    rt::ui::ControlRef 超级列表框_BUG显示 = forms::main_window::超级列表框_BUG显示;
+    rt::ui::ControlRef 外形框_外形1 = forms::main_window::外形框_外形1;
+    rt::ui::ControlRef 分隔条_横向2 = forms::main_window::分隔条_横向2;
+    rt::ui::ControlRef 透明标签1 = forms::main_window::透明标签1;
+    rt::ui::ControlRef 高级选择夹1 = forms::main_window::高级选择夹1;
+    rt::ui::ControlRef 状态条_提示信息 = forms::main_window::状态条_提示信息;
 };
 
 // First layout (the created handler runs it): sizes from configuration group "010".

@@ -83,7 +83,7 @@ RT_API void release(std::int32_t recordSet);
 
 // Owns a record-set handle and releases it on every path.
 class RecordSet {
-public:
+  public:
     explicit RecordSet(std::int32_t handle = 0) : handle_(handle) {}
     ~RecordSet() { reset(); }
     RecordSet(const RecordSet&) = delete;
@@ -105,7 +105,7 @@ public:
         handle_ = 0;
     }
 
-private:
+  private:
     std::int32_t handle_;
 };
 

@@ -11,7 +11,7 @@ namespace rt {
 // reused while the process lives, so a stale handle never names a newer object.
 template <typename T>
 class HandleRegistry {
-public:
+  public:
     std::int32_t add(std::unique_ptr<T> object) {
         std::lock_guard lock(mutex_);
         const std::int32_t handle = ++last_;
@@ -36,7 +36,7 @@ public:
         return objects_.size();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::int32_t, std::unique_ptr<T>> objects_;
     std::int32_t last_ = 0;

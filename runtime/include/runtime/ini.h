@@ -11,7 +11,7 @@ namespace rt {
 // A small INI reader: "[section]" lines, "key=value" lines, ';' and '#' comments, UTF-8 text.
 // Section and key names are compared without regard to ASCII letter case.
 class RT_API IniFile {
-public:
+  public:
     static std::optional<IniFile> load(const std::string& path);
     static IniFile parse(const std::string& text);
 
@@ -19,7 +19,7 @@ public:
                       const std::string& fallback = {}) const;
     bool has(const std::string& section, const std::string& key) const;
 
-private:
+  private:
     std::map<std::string, std::map<std::string, std::string>> sections_;
 };
 

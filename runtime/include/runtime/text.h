@@ -24,8 +24,7 @@ RT_API std::string trimRight(std::string_view text);
 // Split at every occurrence of `separator`; empty parts are kept. An empty text gives no parts.
 RT_API std::vector<std::string> split(std::string_view text, std::string_view separator);
 // Replaces every occurrence of `from`, compared without regard to ASCII letter case.
-RT_API std::string replaceNoCase(std::string_view text, std::string_view from,
-                                 std::string_view to);
+RT_API std::string replaceNoCase(std::string_view text, std::string_view from, std::string_view to);
 RT_API std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
 }  // namespace rt::text

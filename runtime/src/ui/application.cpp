@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ui/presence.h"
 #include "runtime/ui/windows.h"
 
 namespace rt::ui {
@@ -80,6 +81,17 @@ bool ensureApplication() {
         setUpFonts();
     }
     return true;
+}
+
+bool personRuledOut() {
+    return hasEnv("TM_UI_NONINTERACTIVE");
+}
+
+// Widgets live on the application's thread only.
+bool personPresent() {
+    if (personRuledOut()) return false;
+    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app != nullptr && QThread::currentThread() == app->thread();
 }
 
 }  // namespace rt::ui

@@ -10,14 +10,11 @@
 #include "control.h"
 #include "control_factory.h"
 #include "picture_holder.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A button whose face is one of its state pictures (and, for super buttons, a state colour);
 // Qt's own hover state needs the window system, so the button keeps its own.
@@ -111,7 +108,7 @@ class ButtonControlBase : public Control, public PictureHolder {
   public:
     ButtonControlBase(LiveWindow& window, const UnitDef& unit, QPushButton* button)
         : Control(window, unit), button_(button) {
-        button_->setObjectName(QString::fromStdString(unit.name));
+        button_->setObjectName(qText(unit.name));
         button_->setAutoDefault(false);
         QObject::connect(button_, &QPushButton::clicked, button_,
                          [this] { raise(Event::Clicked); });
@@ -122,7 +119,7 @@ class ButtonControlBase : public Control, public PictureHolder {
 
     QWidget* widget() override { return button_; }
 
-    std::string text() const override { return button_ ? button_->text().toStdString() : ""; }
+    std::string text() const override { return button_ ? utf8Text(button_->text()) : ""; }
     void setText(std::string_view text) override {
         if (button_) button_->setText(qText(text));
     }
@@ -136,6 +133,7 @@ class ButtonControl : public ButtonControlBase {
     ButtonControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : ButtonControlBase(window, unit, new QPushButton(parent)) {}
 
+    static constexpr std::string_view kKeys[] = {"default"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "default") {
             button_->setDefault(value != "0");
@@ -172,12 +170,6 @@ class StateButtonControl : public ButtonControlBase {
     }
 };
 
-}  // namespace
-
-std::unique_ptr<Control> makeButton(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ButtonControl>(window, unit, parent);
-}
-
 std::unique_ptr<Control> makeSuperButton(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
     return std::make_unique<StateButtonControl>(window, unit, parent,
                                                 StatePictureButton::Family::Super);
@@ -187,6 +179,20 @@ std::unique_ptr<Control> makeGraphicButton(LiveWindow& window, const UnitDef& un
                                            QWidget* parent) {
     return std::make_unique<StateButtonControl>(window, unit, parent,
                                                 StatePictureButton::Family::Graphic);
+}
+
+}  // namespace
+
+KindInfo buttonKind() {
+    return {"Button", makeControl<ButtonControl>, ButtonControl::kKeys};
+}
+
+KindInfo superButtonKind() {
+    return {"SuperButton", makeSuperButton, {}};
+}
+
+KindInfo graphicButtonKind() {
+    return {"GraphicButton", makeGraphicButton, {}};
 }
 
 }  // namespace rt::ui::detail

@@ -4,14 +4,11 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Check and radio boxes. QAbstractButton::clicked comes from the user only, so a state set
 // from code raises nothing.
@@ -20,7 +17,7 @@ class CheckableControl : public Control {
   public:
     CheckableControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), box_(new Box(parent)) {
-        box_->setObjectName(QString::fromStdString(unit.name));
+        box_->setObjectName(qText(unit.name));
         QObject::connect(box_, &QAbstractButton::clicked, box_, [this](bool checked) {
             EventArgs args;
             args.value = checked ? 1 : 0;
@@ -33,6 +30,7 @@ class CheckableControl : public Control {
 
     QWidget* widget() override { return box_; }
 
+    static constexpr std::string_view kKeys[] = {"checked"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "checked") {
             setChecked(value != "0");
@@ -41,7 +39,7 @@ class CheckableControl : public Control {
         }
     }
 
-    std::string text() const override { return box_ ? box_->text().toStdString() : ""; }
+    std::string text() const override { return box_ ? utf8Text(box_->text()) : ""; }
     void setText(std::string_view text) override {
         if (box_) box_->setText(qText(text));
     }
@@ -65,12 +63,12 @@ using RadioBoxControl = CheckableControl<QRadioButton>;
 
 }  // namespace
 
-std::unique_ptr<Control> makeCheckBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<CheckBoxControl>(window, unit, parent);
+KindInfo checkBoxKind() {
+    return {"CheckBox", makeControl<CheckBoxControl>, CheckBoxControl::kKeys};
 }
 
-std::unique_ptr<Control> makeRadioBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<RadioBoxControl>(window, unit, parent);
+KindInfo radioBoxKind() {
+    return {"RadioBox", makeControl<RadioBoxControl>, RadioBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

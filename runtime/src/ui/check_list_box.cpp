@@ -8,7 +8,9 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/lists.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 
@@ -17,17 +19,13 @@ namespace {
 // The check state last seen, so that itemChanged for a text change raises nothing.
 constexpr int kLastCheckRole = Qt::UserRole + 1;
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 class CheckListBoxControl : public Control {
   public:
     CheckListBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), list_(new QListWidget(parent)), guard_(new QObject) {
-        list_->setObjectName(QString::fromStdString(unit.name));
+        list_->setObjectName(qText(unit.name));
         const Rect& g = unit.geometry;
         list_->setGeometry(g.left, g.top, g.width, g.height);
         list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -48,21 +46,16 @@ class CheckListBoxControl : public Control {
 
     QWidget* widget() override { return list_; }
 
+    static constexpr std::string_view kKeys[] = {"items"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name != "items") {
             Control::applyProperty(name, value);
             return;
         }
         clear();
-        std::string_view lines = value;
-        while (!lines.empty()) {
-            std::size_t end = lines.find('\n');
-            std::string_view line = lines.substr(0, end);
-            lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            // A value after a tab is not kept: check lists answer texts and check states only.
-            add(line.substr(0, line.find('\t')), false);
-        }
+        // A value after a tab is not kept: check lists answer texts and check states only.
+        for (const TabLine& line : tabLines(value, EmptyLines::Keep))
+            add(line[0], false);
     }
 
     void clear() {
@@ -73,7 +66,7 @@ class CheckListBoxControl : public Control {
     int add(std::string_view text, bool checked) {
         if (!list_) return -1;
         CodeChange change(*this);
-        auto* item = new QListWidgetItem(toQString(text));
+        auto* item = new QListWidgetItem(qText(text));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
         item->setCheckState(state);
@@ -84,7 +77,7 @@ class CheckListBoxControl : public Control {
     int count() const { return list_ ? list_->count() : 0; }
     std::string itemText(int index) const {
         const QListWidgetItem* it = item(index);
-        return it ? it->text().toUtf8().toStdString() : std::string{};
+        return it ? utf8Text(it->text()) : std::string{};
     }
     bool checked(int index) const {
         const QListWidgetItem* it = item(index);
@@ -147,9 +140,8 @@ class CheckListBoxControl : public Control {
     int fromCode_ = 0;
 };
 
-std::unique_ptr<Control> makeCheckListBox(LiveWindow& window, const UnitDef& unit,
-                                          QWidget* parent) {
-    return std::make_unique<CheckListBoxControl>(window, unit, parent);
+KindInfo checkListBoxKind() {
+    return {"CheckListBox", makeControl<CheckListBoxControl>, CheckListBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -6,6 +6,7 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/dialogs.h"
 
@@ -36,7 +37,7 @@ class ColorPickerControl : public Control {
   public:
     ColorPickerControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), button_(new SwatchButton(parent)) {
-        button_->setObjectName(QString::fromStdString(unit.name));
+        button_->setObjectName(qText(unit.name));
         button_->setAutoDefault(false);
         QObject::connect(button_, &QPushButton::clicked, button_, [this] { choose(); });
     }
@@ -46,6 +47,7 @@ class ColorPickerControl : public Control {
 
     QWidget* widget() override { return button_; }
 
+    static constexpr std::string_view kKeys[] = {"color", "value"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "color" || name == "value") {
             Color color = 0;
@@ -80,8 +82,8 @@ class ColorPickerControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeColorPicker(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ColorPickerControl>(window, unit, parent);
+KindInfo colorPickerKind() {
+    return {"ColorPicker", makeControl<ColorPickerControl>, ColorPickerControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

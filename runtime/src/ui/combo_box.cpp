@@ -11,15 +11,13 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/lists.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::int32_t parseInt32(std::string_view text) {
     std::int32_t value = 0;
@@ -34,7 +32,7 @@ class ComboBoxControl : public Control {
   public:
     ComboBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), combo_(new QComboBox(parent)), guard_(new QObject) {
-        combo_->setObjectName(QString::fromStdString(unit.name));
+        combo_->setObjectName(qText(unit.name));
         const Rect& g = unit.geometry;
         combo_->setGeometry(g.left, g.top, g.width, g.height);
         combo_->setMaxVisibleItems(20);
@@ -49,6 +47,7 @@ class ComboBoxControl : public Control {
 
     QWidget* widget() override { return combo_; }
 
+    static constexpr std::string_view kKeys[] = {"editable", "items", "index"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "editable") {
             setEditable(value == "1");
@@ -65,12 +64,12 @@ class ComboBoxControl : public Control {
 
     std::string text() const override {
         if (!combo_) return {};
-        return combo_->currentText().toUtf8().toStdString();
+        return utf8Text(combo_->currentText());
     }
     void setText(std::string_view text) override {
         if (!combo_) return;
         if (combo_->isEditable()) {
-            combo_->setEditText(toQString(text));
+            combo_->setEditText(qText(text));
         } else {
             int found = findExact(text);
             if (found >= 0) setIndex(found);
@@ -85,7 +84,7 @@ class ComboBoxControl : public Control {
         // Adding an item leaves the selection alone; Qt would pick the first item of an empty
         // combo.
         int before = combo_->currentIndex();
-        combo_->addItem(toQString(text), QVariant(static_cast<int>(value)));
+        combo_->addItem(qText(text), QVariant(static_cast<int>(value)));
         if (before != combo_->currentIndex()) combo_->setCurrentIndex(before);
         return combo_->count() - 1;
     }
@@ -103,7 +102,7 @@ class ComboBoxControl : public Control {
     }
     std::string itemText(int index) const {
         if (!valid(index)) return {};
-        return combo_->itemText(index).toUtf8().toStdString();
+        return utf8Text(combo_->itemText(index));
     }
     std::int32_t itemValue(int index) const {
         if (!valid(index)) return 0;
@@ -111,7 +110,7 @@ class ComboBoxControl : public Control {
     }
     int findExact(std::string_view text) const {
         if (!combo_) return -1;
-        return combo_->findText(toQString(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return combo_->findText(qText(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
     void dropDown() {
         if (combo_ && combo_->count() > 0) combo_->showPopup();
@@ -133,7 +132,7 @@ class ComboBoxControl : public Control {
             QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, guard_.get(),
                              [this](const QString& edited) {
                                  EventArgs args;
-                                 args.text = edited.toUtf8().toStdString();
+                                 args.text = utf8Text(edited);
                                  raise(Event::TextChanged, args);
                              });
         }
@@ -141,16 +140,8 @@ class ComboBoxControl : public Control {
 
     void loadItems(std::string_view lines) {
         combo_->clear();
-        while (!lines.empty()) {
-            std::size_t end = lines.find('\n');
-            std::string_view line = lines.substr(0, end);
-            lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            std::size_t tab = line.find('\t');
-            std::int32_t value =
-                tab == std::string_view::npos ? 0 : parseInt32(line.substr(tab + 1));
-            add(line.substr(0, tab), value);
-        }
+        for (const TabLine& line : tabLines(lines, EmptyLines::Keep))
+            add(line[0], parseInt32(line[1]));
     }
 
     void raisePick(int index) {
@@ -167,8 +158,8 @@ class ComboBoxControl : public Control {
     int pendingIndex_ = -1;
 };
 
-std::unique_ptr<Control> makeComboBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ComboBoxControl>(window, unit, parent);
+KindInfo comboBoxKind() {
+    return {"ComboBox", makeControl<ComboBoxControl>, ComboBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -13,6 +13,7 @@ class CommonDialogControl : public Control {
 
     QWidget* widget() override { return nullptr; }
 
+    static constexpr std::string_view kKeys[] = {"filter", "title"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "filter") {
             filter_ = value;
@@ -32,10 +33,14 @@ class CommonDialogControl : public Control {
     std::string filter_;
 };
 
-}  // namespace
-
 std::unique_ptr<Control> makeCommonDialog(LiveWindow& window, const UnitDef& unit, QWidget*) {
     return std::make_unique<CommonDialogControl>(window, unit);
+}
+
+}  // namespace
+
+KindInfo commonDialogKind() {
+    return {"CommonDialog", makeCommonDialog, CommonDialogControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

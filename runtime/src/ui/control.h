@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,14 @@ class LiveWindow;
 QColor toQColor(Color color);
 Color fromQColor(const QColor& color);
 
+// The property keys a control reads; a window definition may give a unit no others.
+using PropertyKeys = std::span<const std::string_view>;
+
 // One unit of a loaded window. Each control kind derives from it; the free functions of the
 // public headers find the control by ref and cast it to the kind they serve (findAs), so an
 // operation on the wrong kind or an unloaded window answers the neutral value.
 class Control {
-public:
+  public:
     Control(LiveWindow& window, const UnitDef& definition);
     virtual ~Control();
     Control(const Control&) = delete;
@@ -33,7 +37,8 @@ public:
     // Where child units go; `page` is the child's "page" property (-1 without one).
     virtual QWidget* childParent(int page);
     // Initial properties of the definition, one at a time after construction. The base
-    // handles "visible", "enabled" and "caption" (through setText).
+    // handles "visible", "enabled" and "caption" (through setText), for every kind.
+    static constexpr std::string_view kCommonKeys[] = {"visible", "enabled", "caption"};
     virtual void applyProperty(const std::string& name, const std::string& value);
 
     virtual std::string text() const;
@@ -56,7 +61,7 @@ public:
     // Raises an event of this control through the window's dispatch.
     void raise(Event event, EventArgs args = {}) const;
 
-private:
+  private:
     LiveWindow& window_;
     const UnitDef& definition_;
     Color background_ = -1;

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPointer>
 
+#include "qt_values.h"
+
 namespace rt::ui::detail {
 
 namespace {
@@ -12,7 +14,7 @@ class PlaceholderControl : public Control {
   public:
     PlaceholderControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), frame_(new QFrame(parent)) {
-        frame_->setObjectName(QString::fromStdString(unit.name));
+        frame_->setObjectName(qText(unit.name));
         frame_->setFrameShape(QFrame::StyledPanel);
     }
     ~PlaceholderControl() override { delete frame_.data(); }
@@ -25,72 +27,68 @@ class PlaceholderControl : public Control {
     QPointer<QFrame> frame_;
 };
 
-std::unique_ptr<Control> makePlaceholder(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<PlaceholderControl>(window, unit, parent);
-}
-
-Maker makerOf(ControlKind kind) {
-    switch (kind) {
-        case ControlKind::Label:
-            return makeLabel;
-        case ControlKind::EditBox:
-            return makeEditBox;
-        case ControlKind::Button:
-            return makeButton;
-        case ControlKind::SuperButton:
-            return makeSuperButton;
-        case ControlKind::GraphicButton:
-            return makeGraphicButton;
-        case ControlKind::CheckBox:
-            return makeCheckBox;
-        case ControlKind::RadioBox:
-            return makeRadioBox;
-        case ControlKind::ComboBox:
-            return makeComboBox;
-        case ControlKind::CheckListBox:
-            return makeCheckListBox;
-        case ControlKind::DateBox:
-            return makeDateBox;
-        case ControlKind::ColorPicker:
-            return makeColorPicker;
-        case ControlKind::PictureBox:
-            return makePictureBox;
-        case ControlKind::ShapeBox:
-            return makeShapeBox;
-        case ControlKind::GroupBox:
-            return makeGroupBox;
-        case ControlKind::TreeView:
-            return makeTreeView;
-        case ControlKind::ReportList:
-            return makeReportList;
-        case ControlKind::Toolbar:
-            return makeToolbar;
-        case ControlKind::StatusBar:
-            return makeStatusBar;
-        case ControlKind::TabControl:
-            return makeTabControl;
-        case ControlKind::Splitter:
-            return makeSplitter;
-        case ControlKind::Menu:
-            return makeMenu;
-        case ControlKind::MenuItem:
-            return makeMenuItem;
-        case ControlKind::CommonDialog:
-            return makeCommonDialog;
-        case ControlKind::Timer:
-            return makeTimer;
-        case ControlKind::DocumentEditor:
-            return makeDocumentEditor;
-        case ControlKind::ReportGrid:
-            return makePlaceholder;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
+KindInfo kindInfo(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+            return labelKind();
+        case ControlKind::EditBox:
+            return editBoxKind();
+        case ControlKind::Button:
+            return buttonKind();
+        case ControlKind::SuperButton:
+            return superButtonKind();
+        case ControlKind::GraphicButton:
+            return graphicButtonKind();
+        case ControlKind::CheckBox:
+            return checkBoxKind();
+        case ControlKind::RadioBox:
+            return radioBoxKind();
+        case ControlKind::ComboBox:
+            return comboBoxKind();
+        case ControlKind::CheckListBox:
+            return checkListBoxKind();
+        case ControlKind::DateBox:
+            return dateBoxKind();
+        case ControlKind::ColorPicker:
+            return colorPickerKind();
+        case ControlKind::PictureBox:
+            return pictureBoxKind();
+        case ControlKind::ShapeBox:
+            return shapeBoxKind();
+        case ControlKind::GroupBox:
+            return groupBoxKind();
+        case ControlKind::TreeView:
+            return treeViewKind();
+        case ControlKind::ReportList:
+            return reportListKind();
+        case ControlKind::Toolbar:
+            return toolbarKind();
+        case ControlKind::StatusBar:
+            return statusBarKind();
+        case ControlKind::TabControl:
+            return tabControlKind();
+        case ControlKind::Splitter:
+            return splitterKind();
+        case ControlKind::Menu:
+            return menuKind();
+        case ControlKind::MenuItem:
+            return menuItemKind();
+        case ControlKind::CommonDialog:
+            return commonDialogKind();
+        case ControlKind::Timer:
+            return timerKind();
+        case ControlKind::DocumentEditor:
+            return documentEditorKind();
+        case ControlKind::ReportGrid:
+            return {"ReportGrid", makeControl<PlaceholderControl>, {}};
+    }
+    return {};
+}
+
 std::unique_ptr<Control> createControl(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    const Maker maker = makerOf(unit.kind);
+    const Maker maker = kindInfo(unit.kind).make;
     return maker == nullptr ? nullptr : maker(window, unit, parent);
 }
 

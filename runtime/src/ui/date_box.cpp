@@ -3,6 +3,7 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/controls.h"
 
 namespace rt::ui::detail {
@@ -10,10 +11,6 @@ namespace rt::ui::detail {
 namespace {
 
 const QString kValueFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "YYYY-MM-DD hh:mm:ss", or the date alone; an invalid QDateTime for anything else.
 QDateTime parseValue(std::string_view text) {
@@ -27,7 +24,7 @@ class DateBoxControl : public Control {
   public:
     DateBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), edit_(new QDateTimeEdit(parent)) {
-        edit_->setObjectName(QString::fromStdString(unit.name));
+        edit_->setObjectName(qText(unit.name));
         edit_->setCalendarPopup(true);
         edit_->setDisplayFormat("yyyy-MM-dd");
         edit_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
@@ -41,6 +38,7 @@ class DateBoxControl : public Control {
 
     QWidget* widget() override { return edit_; }
 
+    static constexpr std::string_view kKeys[] = {"format", "value", "date"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "format") {
             edit_->setDisplayFormat(qText(value));
@@ -55,7 +53,7 @@ class DateBoxControl : public Control {
     std::string text() const override { return value(); }
     void setText(std::string_view text) override { setValue(parseValue(text)); }
 
-    std::string value() const { return value_.toString(kValueFormat).toStdString(); }
+    std::string value() const { return utf8Text(value_.toString(kValueFormat)); }
     void setValue(const QDateTime& value) {
         if (!edit_ || !value.isValid()) return;
         value_ = value;
@@ -84,8 +82,8 @@ class DateBoxControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeDateBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<DateBoxControl>(window, unit, parent);
+KindInfo dateBoxKind() {
+    return {"DateBox", makeControl<DateBoxControl>, DateBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

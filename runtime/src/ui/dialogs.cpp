@@ -10,26 +10,26 @@
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 
 #include "control.h"
+#include "qt_values.h"
+#include "runtime/ui/presence.h"
 
 namespace rt::ui {
+
+using detail::qText;
+using detail::utf8Text;
+
 namespace detail {
 // Defined beside shellOpen.
 void clearShellRecord();
 }  // namespace detail
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct DialogService {
     std::mutex mutex;
@@ -59,14 +59,6 @@ void pushBack(std::deque<T>& queue, T answer) {
     queue.push_back(std::move(answer));
 }
 
-// A dialog needs a widget application and a person, and widgets live on its thread only.
-bool canShowDialog() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    if (nonInteractive != nullptr && *nonInteractive != '\0') return false;
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
-
 // "Text|*.txt;*.doc|All|*.*" as Qt's name filters "Text (*.txt *.doc)", "All (*.*)".
 QStringList nameFilters(std::string_view filter) {
     const QStringList parts = qText(filter).split('|');
@@ -86,7 +78,7 @@ QStringList nameFilters(std::string_view filter) {
 std::vector<std::string> utf8Paths(const QStringList& paths) {
     std::vector<std::string> result;
     for (const QString& path : paths)
-        result.push_back(path.toStdString());
+        result.push_back(utf8Text(path));
     return result;
 }
 
@@ -148,7 +140,7 @@ class FontChoiceDialog : public QDialog {
 
     FontChoice choice() const {
         FontChoice font;
-        font.face = face_->currentFont().family().toStdString();
+        font.face = utf8Text(face_->currentFont().family());
         font.size = size_->value();
         font.bold = bold_->isChecked();
         font.italic = italic_->isChecked();
@@ -185,7 +177,7 @@ class FontChoiceDialog : public QDialog {
 
 std::vector<std::string> openFileDialog(const OpenFileRequest& request) {
     if (auto scripted = takeFront(service().openAnswers)) return std::move(*scripted);
-    if (!canShowDialog()) return {};
+    if (!personPresent()) return {};
     QFileDialog dialog(QApplication::activeWindow());
     prepare(dialog, request.title, request.filter, request.directory);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -196,7 +188,7 @@ std::vector<std::string> openFileDialog(const OpenFileRequest& request) {
 
 std::string saveFileDialog(const SaveFileRequest& request) {
     if (auto scripted = takeFront(service().saveAnswers)) return std::move(*scripted);
-    if (!canShowDialog()) return {};
+    if (!personPresent()) return {};
     QFileDialog dialog(QApplication::activeWindow());
     prepare(dialog, request.title, request.filter, request.directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -204,12 +196,12 @@ std::string saveFileDialog(const SaveFileRequest& request) {
     if (!request.fileName.empty()) dialog.selectFile(qText(request.fileName));
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? std::string() : files.front().toStdString();
+    return files.isEmpty() ? std::string() : utf8Text(files.front());
 }
 
 std::optional<Color> colorDialog(Color initial) {
     if (auto scripted = takeFront(service().colorAnswers)) return *scripted;
-    if (!canShowDialog()) return std::nullopt;
+    if (!personPresent()) return std::nullopt;
     QColorDialog dialog(qColor(initial), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return detail::fromQColor(dialog.currentColor());
@@ -217,7 +209,7 @@ std::optional<Color> colorDialog(Color initial) {
 
 std::optional<FontChoice> fontDialog(const FontChoice& initial) {
     if (auto scripted = takeFront(service().fontAnswers)) return *scripted;
-    if (!canShowDialog()) return std::nullopt;
+    if (!personPresent()) return std::nullopt;
     FontChoiceDialog dialog(initial);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choice();

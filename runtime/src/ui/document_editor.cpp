@@ -5,27 +5,25 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
-#include <QThread>
 
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
 
 #include "document_editor_control.h"
+#include "qt_values.h"
 #include "runtime/codec.h"
 #include "runtime/files.h"
+#include "runtime/ui/presence.h"
 
 namespace rt::ui {
 
 using detail::DocumentEditorControl;
 using detail::findAs;
+using detail::qText;
+using detail::utf8Text;
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct PrintAnswer {
     bool print = false;
@@ -51,14 +49,6 @@ std::optional<PrintAnswer> takeScriptedAnswer() {
     return answer;
 }
 
-// The print dialog needs a widget application and a person, on the application's thread.
-bool canShowDialog() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    if (nonInteractive != nullptr && *nonInteractive != '\0') return false;
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
-
 bool printScripted(DocumentEditorControl& editor, const PrintAnswer& answer) {
     if (!answer.print) return false;
     QPrinter printer(QPrinter::HighResolution);
@@ -74,7 +64,7 @@ bool printScripted(DocumentEditorControl& editor, const PrintAnswer& answer) {
 }
 
 bool printWithDialog(DocumentEditorControl& editor) {
-    if (!canShowDialog()) return false;
+    if (!personPresent()) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(editor.title());
     QPrintDialog dialog(&printer, editor.widget() ? editor.widget()->window() : nullptr);
@@ -102,7 +92,7 @@ bool editorOpenTextFile(ControlRef editor, const std::string& path) {
     if (control == nullptr) return false;
     const std::optional<Bytes> bytes = files::readAll(path);
     if (!bytes) return false;
-    control->showPlainText(QString::fromStdString(gbk::toUtf8Lenient(viewOf(*bytes))));
+    control->showPlainText(qText(gbk::toUtf8Lenient(viewOf(*bytes))));
     return true;
 }
 
@@ -118,7 +108,7 @@ int editorViewSetting(ControlRef editor) {
 std::string editorItemText(ControlRef editor, int item) {
     const auto* control = findAs<DocumentEditorControl>(editor);
     if (control == nullptr || item != 1) return {};
-    return control->title().toStdString();
+    return utf8Text(control->title());
 }
 
 void editorSetItemText(ControlRef editor, int item, std::string_view text) {

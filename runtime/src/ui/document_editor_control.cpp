@@ -19,14 +19,11 @@
 #include <memory>
 
 #include "control_factory.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool isDataUrl(const QString& name) {
     return name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
@@ -67,7 +64,7 @@ QSet<QString> foreignImageNames(const QTextDocument& document) {
 DocumentEditorControl::DocumentEditorControl(LiveWindow& window, const UnitDef& unit,
                                              QWidget* parent)
     : Control(window, unit), edit_(new QTextEdit(parent)) {
-    edit_->setObjectName(QString::fromStdString(unit.name));
+    edit_->setObjectName(qText(unit.name));
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(9);
     edit_->document()->setDefaultFont(font);
@@ -96,7 +93,7 @@ void DocumentEditorControl::applyProperty(const std::string& name, const std::st
 }
 
 std::string DocumentEditorControl::text() const {
-    return edit_ ? edit_->toPlainText().toStdString() : std::string();
+    return edit_ ? utf8Text(edit_->toPlainText()) : std::string();
 }
 
 void DocumentEditorControl::setText(std::string_view text) {
@@ -196,9 +193,8 @@ bool DocumentEditorControl::printTo(QPagedPaintDevice& device) {
     return true;
 }
 
-std::unique_ptr<Control> makeDocumentEditor(LiveWindow& window, const UnitDef& unit,
-                                            QWidget* parent) {
-    return std::make_unique<DocumentEditorControl>(window, unit, parent);
+KindInfo documentEditorKind() {
+    return {"DocumentEditor", makeControl<DocumentEditorControl>, DocumentEditorControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -26,6 +26,7 @@ class DocumentEditorControl : public Control {
     DocumentEditorControl& operator=(const DocumentEditorControl&) = delete;
 
     QWidget* widget() override;
+    static constexpr std::string_view kKeys[] = {"readonly", "text"};
     void applyProperty(const std::string& name, const std::string& value) override;
     // The document as plain text; setText replaces it by plain text.
     std::string text() const override;

@@ -13,15 +13,12 @@
 #include "control.h"
 #include "control_factory.h"
 #include "live_window.h"
+#include "qt_values.h"
 #include "runtime/ui/controls.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool hasStyle(const UnitDef& unit, const char* style) {
     for (const auto& [name, value] : unit.properties) {
@@ -101,11 +98,11 @@ class EditBoxControl : public Control {
             line_ = edit;
             widget_ = edit;
         }
-        widget_->setObjectName(QString::fromStdString(unit.name));
+        widget_->setObjectName(qText(unit.name));
         watcher_->onKey = [this](const QKeyEvent& key) {
             EventArgs args;
             args.value = keyCodeOf(key);
-            args.text = key.text().toStdString();
+            args.text = utf8Text(key.text());
             return dispatchKey(args);
         };
         watcher_->onFocusLost = [this] { raise(Event::FocusLost); };
@@ -120,6 +117,7 @@ class EditBoxControl : public Control {
 
     QWidget* widget() override { return widget_; }
 
+    static constexpr std::string_view kKeys[] = {"style", "readonly", "tag", "maxlength", "text"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "style") return;  // read at construction
         if (name == "readonly") {
@@ -136,8 +134,8 @@ class EditBoxControl : public Control {
     }
 
     std::string text() const override {
-        if (line_) return line_->text().toStdString();
-        if (multi_) return multi_->toPlainText().toStdString();
+        if (line_) return utf8Text(line_->text());
+        if (multi_) return utf8Text(multi_->toPlainText());
         return {};
     }
     void setText(std::string_view text) override {
@@ -191,8 +189,8 @@ class EditBoxControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeEditBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<EditBoxControl>(window, unit, parent);
+KindInfo editBoxKind() {
+    return {"EditBox", makeControl<EditBoxControl>, EditBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

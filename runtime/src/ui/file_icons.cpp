@@ -14,9 +14,13 @@
 #include <algorithm>
 #include <mutex>
 
+#include "qt_values.h"
 #include "runtime/ui/pictures.h"
 
 namespace rt::ui {
+
+using detail::qText;
+
 namespace {
 
 // An icon every desktop theme with file-type icons has.
@@ -95,9 +99,7 @@ QImage themeIcon(std::string_view fileName, int size) {
     if (!canUsePixmaps()) return {};
     ensureIconTheme();
     const QMimeDatabase database;
-    const QMimeType mime = database.mimeTypeForFile(
-        QString::fromUtf8(fileName.data(), static_cast<qsizetype>(fileName.size())),
-        QMimeDatabase::MatchExtension);
+    const QMimeType mime = database.mimeTypeForFile(qText(fileName), QMimeDatabase::MatchExtension);
     const QIcon icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
     if (icon.isNull()) return {};
     const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();

@@ -8,14 +8,11 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A group box drawn by the style, or with the skin's frame (slot 0) and title (slot 1)
 // colours once the module sets them. A style sheet would reach the children too.
@@ -62,7 +59,7 @@ class GroupBoxControl : public Control {
   public:
     GroupBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), box_(new FramedGroupBox(parent)) {
-        box_->setObjectName(QString::fromStdString(unit.name));
+        box_->setObjectName(qText(unit.name));
     }
     ~GroupBoxControl() override { delete box_.data(); }
     GroupBoxControl(const GroupBoxControl&) = delete;
@@ -70,7 +67,7 @@ class GroupBoxControl : public Control {
 
     QWidget* widget() override { return box_; }
 
-    std::string text() const override { return box_ ? box_->title().toStdString() : ""; }
+    std::string text() const override { return box_ ? utf8Text(box_->title()) : ""; }
     void setText(std::string_view text) override {
         if (box_) box_->setTitle(qText(text));
     }
@@ -87,8 +84,8 @@ class GroupBoxControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeGroupBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<GroupBoxControl>(window, unit, parent);
+KindInfo groupBoxKind() {
+    return {"GroupBox", makeControl<GroupBoxControl>, {}};
 }
 
 }  // namespace rt::ui::detail

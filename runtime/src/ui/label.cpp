@@ -8,14 +8,11 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // "left", "right", "center" (or 0, 1, 2 as in report list columns), with "top", "bottom" or
 // "vcenter"; separated by spaces, commas or bars.
@@ -55,7 +52,7 @@ class LabelControl : public Control {
   public:
     LabelControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), label_(new ClickableLabel(parent)) {
-        label_->setObjectName(QString::fromStdString(unit.name));
+        label_->setObjectName(qText(unit.name));
         label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label_->setTextFormat(Qt::PlainText);
         label_->onClick = [this] { raise(Event::Clicked); };
@@ -66,6 +63,7 @@ class LabelControl : public Control {
 
     QWidget* widget() override { return label_; }
 
+    static constexpr std::string_view kKeys[] = {"alignment", "style", "wrap"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "alignment" || name == "style") {
             label_->setAlignment(parseAlignment(value));
@@ -76,7 +74,7 @@ class LabelControl : public Control {
         }
     }
 
-    std::string text() const override { return label_ ? label_->text().toStdString() : ""; }
+    std::string text() const override { return label_ ? utf8Text(label_->text()) : ""; }
     void setText(std::string_view text) override {
         if (label_) label_->setText(qText(text));
     }
@@ -87,8 +85,8 @@ class LabelControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeLabel(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<LabelControl>(window, unit, parent);
+KindInfo labelKind() {
+    return {"Label", makeControl<LabelControl>, LabelControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

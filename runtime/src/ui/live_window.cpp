@@ -5,15 +5,12 @@
 #include <iterator>
 #include <utility>
 
+#include "qt_values.h"
 #include "window_manager.h"
 
 namespace rt::ui::detail {
 
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Holds the unit that stands for the window, so that it exists before Control reads it.
 struct WindowUnit {
@@ -29,9 +26,7 @@ class WindowControl : private WindowUnit, public Control {
     QWidget* widget() override { return window().widget(); }
     QWidget* childParent(int) override { return window().widget(); }
 
-    std::string text() const override {
-        return window().widget()->windowTitle().toUtf8().toStdString();
-    }
+    std::string text() const override { return utf8Text(window().widget()->windowTitle()); }
     void setText(std::string_view text) override { window().widget()->setWindowTitle(qText(text)); }
     bool isVisible() const override { return window().widget()->isVisible(); }
     bool isEnabled() const override { return window().widget()->isEnabled(); }

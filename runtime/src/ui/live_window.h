@@ -14,7 +14,7 @@ namespace rt::ui::detail {
 
 // A loaded window: its top-level widget and the controls of its units.
 class LiveWindow {
-public:
+  public:
     LiveWindow(const WindowDef& definition);
     ~LiveWindow();
     LiveWindow(const LiveWindow&) = delete;
@@ -32,7 +32,7 @@ public:
     // Runs the bound handler of (this window, args.source.unit, event); answers args.cancel.
     bool dispatch(Event event, EventArgs& args);
 
-private:
+  private:
     friend class WindowManager;
     const WindowDef& definition_;
     std::unique_ptr<QWidget> widget_;

@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QThread>
 
-#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -15,14 +13,12 @@
 #include "control.h"
 #include "control_factory.h"
 #include "live_window.h"
+#include "qt_values.h"
 #include "runtime/ui/events.h"
+#include "runtime/ui/presence.h"
 
 namespace rt::ui::detail {
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Menus and their items are no widgets until a popup is built from them; they keep their
 // state here.
@@ -42,6 +38,7 @@ class MenuEntry : public Control {
     bool isChecked() const override { return checked_; }
     void setChecked(bool checked) override { checked_ = checked; }
 
+    static constexpr std::string_view kKeys[] = {"checked"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "checked") {
             checked_ = value != "0";
@@ -87,13 +84,6 @@ std::optional<int> takeQueuedChoice() {
     const int unit = s.choices.front();
     s.choices.pop_front();
     return unit;
-}
-
-bool canShowPopup() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    if (nonInteractive != nullptr && *nonInteractive != '\0') return false;
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
 }
 
 // Whether a person could pick the item in this menu as it stands: shown, enabled, and reached
@@ -142,14 +132,22 @@ int runPopup(const MenuControl& menu, QPoint at) {
     return found == units.end() ? 0 : found->second;
 }
 
-}  // namespace
-
 std::unique_ptr<Control> makeMenu(LiveWindow& window, const UnitDef& unit, QWidget*) {
     return std::make_unique<MenuControl>(window, unit);
 }
 
 std::unique_ptr<Control> makeMenuItem(LiveWindow& window, const UnitDef& unit, QWidget*) {
     return std::make_unique<MenuItemControl>(window, unit);
+}
+
+}  // namespace
+
+KindInfo menuKind() {
+    return {"Menu", makeMenu, MenuControl::kKeys};
+}
+
+KindInfo menuItemKind() {
+    return {"MenuItem", makeMenuItem, MenuItemControl::kKeys};
 }
 
 }  // namespace rt::ui::detail
@@ -168,7 +166,7 @@ void popupMenu(ControlRef menu, int x, int y) {
     int chosen = 0;
     if (const std::optional<int> queued = takeQueuedChoice()) {
         chosen = *queued != 0 && canChoose(*control, *queued) ? *queued : 0;
-    } else if (canShowPopup()) {
+    } else if (personPresent()) {
         chosen = runPopup(*control, QPoint(x, y));
     }
     // The popup is gone by now; the handler may unload the window or pop another menu.

@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
-#include <QThread>
 
-#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
 
+#include "qt_values.h"
+#include "runtime/ui/presence.h"
+
 namespace rt::ui {
+
+using detail::qText;
+
 namespace {
 
 struct MessageService {
@@ -39,14 +43,6 @@ void remember(std::string_view title, std::string_view text, MessageAnswer answe
     s.shown.push_back({std::string(title), std::string(text), answer});
 }
 
-// A dialog needs a widget application and a person, and widgets live on its thread only.
-bool canShowDialog() {
-    const char* nonInteractive = std::getenv("TM_UI_NONINTERACTIVE");
-    if (nonInteractive != nullptr && *nonInteractive != '\0') return false;
-    const QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
-
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Warning:
@@ -65,10 +61,7 @@ MessageAnswer runDialog(std::string_view title, std::string_view text, MessageBu
     const QMessageBox::StandardButtons choice = buttons == MessageButtons::OkCancel
                                                     ? QMessageBox::Ok | QMessageBox::Cancel
                                                     : QMessageBox::StandardButtons(QMessageBox::Ok);
-    QMessageBox box(qtIcon(icon),
-                    QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), choice,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), qText(title), qText(text), choice, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Ok);
     if (buttons == MessageButtons::OkCancel) box.setEscapeButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
@@ -81,7 +74,7 @@ MessageAnswer messageBox(std::string_view title, std::string_view text, MessageB
     MessageAnswer answer = MessageAnswer::NotShown;
     if (const std::optional<MessageAnswer> scripted = takeScriptedAnswer()) {
         answer = *scripted;
-    } else if (canShowDialog()) {
+    } else if (personPresent()) {
         answer = runDialog(title, text, buttons, icon);
     }
     remember(title, text, answer);

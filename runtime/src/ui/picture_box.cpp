@@ -7,6 +7,7 @@
 #include "control.h"
 #include "control_factory.h"
 #include "picture_holder.h"
+#include "qt_values.h"
 
 namespace rt::ui::detail {
 
@@ -32,7 +33,7 @@ class PictureBoxControl : public Control, public PictureHolder {
   public:
     PictureBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), label_(new PictureLabel(parent)) {
-        label_->setObjectName(QString::fromStdString(unit.name));
+        label_->setObjectName(qText(unit.name));
         label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label_->onClick = [this] { raise(Event::Clicked); };
     }
@@ -42,6 +43,7 @@ class PictureBoxControl : public Control, public PictureHolder {
 
     QWidget* widget() override { return label_; }
 
+    static constexpr std::string_view kKeys[] = {"stretch"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "stretch") {
             label_->setScaledContents(value != "0");
@@ -66,8 +68,8 @@ class PictureBoxControl : public Control, public PictureHolder {
 
 }  // namespace
 
-std::unique_ptr<Control> makePictureBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<PictureBoxControl>(window, unit, parent);
+KindInfo pictureBoxKind() {
+    return {"PictureBox", makeControl<PictureBoxControl>, PictureBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -9,11 +9,12 @@
 // Values as they cross between the runtime and Qt.
 namespace rt::ui::detail {
 
-inline QString toQString(std::string_view utf8) {
+// The runtime's texts are UTF-8.
+inline QString qText(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-inline std::string toStd(const QString& text) {
+inline std::string utf8Text(const QString& text) {
     return text.toUtf8().toStdString();
 }
 

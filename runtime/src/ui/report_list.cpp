@@ -48,7 +48,7 @@ int listColumnCount(ControlRef ref) {
 
 std::string listColumnCaption(ControlRef ref, int column) {
     const auto* entry = columnOf(ref, column);
-    return entry ? detail::toStd(entry->caption) : std::string{};
+    return entry ? detail::utf8Text(entry->caption) : std::string{};
 }
 
 int listColumnWidth(ControlRef ref, int column) {
@@ -67,7 +67,7 @@ void listClear(ControlRef ref) {
 
 int listAddRow(ControlRef ref, std::string_view firstCell, int image, std::int32_t value) {
     ReportModel* model = modelOf(ref);
-    return model ? model->addRow(detail::toQString(firstCell), image, value) : -1;
+    return model ? model->addRow(detail::qText(firstCell), image, value) : -1;
 }
 
 void listDeleteRow(ControlRef ref, int row) {
@@ -82,11 +82,11 @@ int listRowCount(ControlRef ref) {
 std::string listCell(ControlRef ref, int row, int column) {
     const auto* entry = rowOf(ref, row);
     if (!entry || column < 0 || column >= static_cast<int>(entry->cells.size())) return {};
-    return detail::toStd(entry->cells[column]);
+    return detail::utf8Text(entry->cells[column]);
 }
 
 void listSetCell(ControlRef ref, int row, int column, std::string_view text) {
-    if (ReportModel* model = modelOf(ref)) model->setCell(row, column, detail::toQString(text));
+    if (ReportModel* model = modelOf(ref)) model->setCell(row, column, detail::qText(text));
 }
 
 std::int32_t listRowValue(ControlRef ref, int row) {

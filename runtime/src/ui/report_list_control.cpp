@@ -11,6 +11,7 @@
 
 #include "control_factory.h"
 #include "qt_values.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 
@@ -249,7 +250,7 @@ void ReportView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 ReportListControl::ReportListControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
     : Control(window, unit), view_(new ReportView(parent)), guard_(new QObject) {
-    view_->setObjectName(QString::fromStdString(unit.name));
+    view_->setObjectName(qText(unit.name));
     const Rect& g = unit.geometry;
     view_->setGeometry(g.left, g.top, g.width, g.height);
     model_ = new ReportModel(view_);
@@ -310,28 +311,14 @@ void ReportListControl::applyProperty(const std::string& name, const std::string
         return;
     }
     clearColumns();
-    std::string_view lines = value;
-    while (!lines.empty()) {
-        std::size_t end = lines.find('\n');
-        std::string_view line = lines.substr(0, end);
-        lines = end == std::string_view::npos ? std::string_view{} : lines.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // "caption\twidth", optionally "\talignment" (left, right, center).
-        std::size_t tab = line.find('\t');
-        std::string_view caption = line.substr(0, tab);
-        std::string_view rest = tab == std::string_view::npos ? "" : line.substr(tab + 1);
-        std::size_t tab2 = rest.find('\t');
-        int width = parseInt(rest.substr(0, tab2), 80);
-        Alignment alignment = tab2 == std::string_view::npos
-                                  ? Alignment::Left
-                                  : parseAlignment(rest.substr(tab2 + 1));
-        addColumn(caption, width, alignment);
-    }
+    // "caption\twidth", optionally "\talignment" (left, right, center).
+    for (const TabLine& line : tabLines(value, EmptyLines::Keep))
+        addColumn(line[0], parseInt(line[1], 80), parseAlignment(line[2]));
 }
 
 int ReportListControl::addColumn(std::string_view caption, int width, Alignment alignment) {
     if (!model()) return -1;
-    int column = model_->addColumn(toQString(caption), alignment);
+    int column = model_->addColumn(qText(caption), alignment);
     view_->header()->resizeSection(column, std::max(width, 0));
     return column;
 }
@@ -424,8 +411,8 @@ void ReportListControl::onDoubleClick(QMouseEvent* event) {
     raise(Event::DoubleClicked, pressArgs(view_, event));
 }
 
-std::unique_ptr<Control> makeReportList(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ReportListControl>(window, unit, parent);
+KindInfo reportListKind() {
+    return {"ReportList", makeControl<ReportListControl>, ReportListControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

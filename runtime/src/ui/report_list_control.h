@@ -101,6 +101,7 @@ class ReportListControl : public Control {
     ~ReportListControl() override;
 
     QWidget* widget() override { return view_; }
+    static constexpr std::string_view kKeys[] = {"checkboxes", "columns"};
     void applyProperty(const std::string& name, const std::string& value) override;
 
     ReportView* view() const { return view_; }

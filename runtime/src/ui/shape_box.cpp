@@ -6,6 +6,7 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/controls.h"
 
 namespace rt::ui::detail {
@@ -47,7 +48,7 @@ class ShapeBoxControl : public Control {
   public:
     ShapeBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), shape_(new ShapeFrame(parent)) {
-        shape_->setObjectName(QString::fromStdString(unit.name));
+        shape_->setObjectName(qText(unit.name));
     }
     ~ShapeBoxControl() override { delete shape_.data(); }
     ShapeBoxControl(const ShapeBoxControl&) = delete;
@@ -55,6 +56,7 @@ class ShapeBoxControl : public Control {
 
     QWidget* widget() override { return shape_; }
 
+    static constexpr std::string_view kKeys[] = {"fill", "line", "shape"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "fill") {
             shape_->fill = parseColor(value, shape_->fill);
@@ -81,8 +83,8 @@ class ShapeBoxControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeShapeBox(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ShapeBoxControl>(window, unit, parent);
+KindInfo shapeBoxKind() {
+    return {"ShapeBox", makeControl<ShapeBoxControl>, ShapeBoxControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

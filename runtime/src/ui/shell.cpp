@@ -2,12 +2,16 @@
 #include <QGuiApplication>
 #include <QUrl>
 
-#include <cstdlib>
 #include <mutex>
 
+#include "qt_values.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/presence.h"
 
 namespace rt::ui {
+
+using detail::qText;
+
 namespace {
 
 struct ShellRecord {
@@ -18,11 +22,6 @@ struct ShellRecord {
 ShellRecord& record() {
     static ShellRecord instance;
     return instance;
-}
-
-bool nonInteractive() {
-    const char* value = std::getenv("TM_UI_NONINTERACTIVE");
-    return value != nullptr && *value != '\0';
 }
 
 }  // namespace
@@ -45,9 +44,9 @@ bool shellOpen(const std::string& path) {
     }
     if (path.empty()) return false;
     // Without a person nothing is started; the caller goes on as if the program had opened.
-    if (nonInteractive()) return true;
+    if (personRuledOut()) return true;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(qText(path)));
 }
 
 std::vector<std::string> shellOpened() {

@@ -7,6 +7,7 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/bars.h"
 
 namespace rt::ui::detail {
@@ -89,7 +90,7 @@ class SplitterControl : public Control {
   public:
     SplitterControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), bar_(new SplitterBar(isVerticalBar(unit), parent)) {
-        bar_->setObjectName(QString::fromStdString(unit.name));
+        bar_->setObjectName(qText(unit.name));
         const Rect& g = unit.geometry;
         bar_->setGeometry(g.left, g.top, g.width, g.height);
         bar_->onMoved = [this](int position) { reportMoved(position); };
@@ -99,6 +100,7 @@ class SplitterControl : public Control {
 
     QWidget* widget() override { return bar_; }
 
+    static constexpr std::string_view kKeys[] = {"orientation"};
     void applyProperty(const std::string& name, const std::string& value) override {
         // The orientation was read at construction.
         if (name != "orientation") Control::applyProperty(name, value);
@@ -123,8 +125,8 @@ class SplitterControl : public Control {
 
 }  // namespace
 
-std::unique_ptr<Control> makeSplitter(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<SplitterControl>(window, unit, parent);
+KindInfo splitterKind() {
+    return {"Splitter", makeControl<SplitterControl>, SplitterControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

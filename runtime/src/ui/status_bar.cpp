@@ -6,21 +6,19 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/bars.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Panels are labels in a row; a panel without a positive width takes the room left over.
 class StatusBarControl : public Control {
   public:
     StatusBarControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), bar_(new QStatusBar(parent)) {
-        bar_->setObjectName(QString::fromStdString(unit.name));
+        bar_->setObjectName(qText(unit.name));
         bar_->setSizeGripEnabled(false);
         const Rect& g = unit.geometry;
         bar_->setGeometry(g.left, g.top, g.width, g.height);
@@ -30,16 +28,15 @@ class StatusBarControl : public Control {
 
     QWidget* widget() override { return bar_; }
 
+    static constexpr std::string_view kKeys[] = {"panels"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name != "panels") {
             Control::applyProperty(name, value);
             return;
         }
         clear();
-        for (const QString& line : qText(value).split('\n', Qt::SkipEmptyParts)) {
-            const QStringList fields = line.split('\t');
-            addPanel(fields[0].toStdString(), fields.size() > 1 ? fields[1].toInt() : 0);
-        }
+        for (const TabLine& line : tabLines(value, EmptyLines::Skip))
+            addPanel(line[0], qText(line[1]).toInt());
     }
 
     void clear() {
@@ -119,8 +116,8 @@ StatusBarControl* statusBar(ControlRef ref) {
 
 }  // namespace
 
-std::unique_ptr<Control> makeStatusBar(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<StatusBarControl>(window, unit, parent);
+KindInfo statusBarKind() {
+    return {"StatusBar", makeControl<StatusBarControl>, StatusBarControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

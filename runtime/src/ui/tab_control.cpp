@@ -8,20 +8,18 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/bars.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class TabControl : public Control {
   public:
     TabControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), tabs_(new QTabWidget(parent)) {
-        tabs_->setObjectName(QString::fromStdString(unit.name));
+        tabs_->setObjectName(qText(unit.name));
         const Rect& g = unit.geometry;
         tabs_->setGeometry(g.left, g.top, g.width, g.height);
         // Children may be built before the properties are applied: their pages must exist.
@@ -45,6 +43,7 @@ class TabControl : public Control {
         return tabs_;
     }
 
+    static constexpr std::string_view kKeys[] = {"pages", "index"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "pages") {
             setPages(value);
@@ -72,13 +71,15 @@ class TabControl : public Control {
 
     std::string caption(int index) const {
         if (!tabs_ || index < 0 || index >= tabs_->count()) return {};
-        return tabs_->tabText(index).toStdString();
+        return utf8Text(tabs_->tabText(index));
     }
 
   private:
     // Existing pages are renamed rather than rebuilt, so children already placed stay put.
     void setPages(const std::string& lines) {
-        const QStringList captions = qText(lines).split('\n', Qt::SkipEmptyParts);
+        QStringList captions;
+        for (const TabLine& line : tabLines(lines, EmptyLines::Skip))
+            captions.push_back(qText(line[0]));
         const QSignalBlocker quiet(tabs_.data());
         for (int i = 0; i < captions.size(); ++i) {
             if (i < tabs_->count()) {
@@ -118,8 +119,8 @@ TabControl* tabControl(ControlRef ref) {
 
 }  // namespace
 
-std::unique_ptr<Control> makeTabControl(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<TabControl>(window, unit, parent);
+KindInfo tabControlKind() {
+    return {"TabControl", makeControl<TabControl>, TabControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -27,6 +27,7 @@ class TimerControl : public Control {
 
     QWidget* widget() override { return nullptr; }
 
+    static constexpr std::string_view kKeys[] = {"interval"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "interval") {
             int milliseconds = 0;
@@ -63,10 +64,14 @@ class TimerControl : public Control {
     int interval_ = 0;
 };
 
-}  // namespace
-
 std::unique_ptr<Control> makeTimer(LiveWindow& window, const UnitDef& unit, QWidget*) {
     return std::make_unique<TimerControl>(window, unit);
+}
+
+}  // namespace
+
+KindInfo timerKind() {
+    return {"Timer", makeTimer, TimerControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -14,15 +14,13 @@
 
 #include "control.h"
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/pictures.h"
+#include "tab_lines.h"
 
 namespace rt::ui::detail {
 namespace {
-
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The checked look follows the toolbar's pressed state alone, and the drop-down arrow reports
 // to the toolbar instead of opening a menu.
@@ -65,7 +63,7 @@ class ToolbarControl : public Control {
 
     ToolbarControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
         : Control(window, unit), bar_(new QToolBar(parent)) {
-        bar_->setObjectName(QString::fromStdString(unit.name));
+        bar_->setObjectName(qText(unit.name));
         bar_->setMovable(false);
         bar_->setFloatable(false);
         bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -77,15 +75,15 @@ class ToolbarControl : public Control {
 
     QWidget* widget() override { return bar_; }
 
+    static constexpr std::string_view kKeys[] = {"buttons", "style"};
     void applyProperty(const std::string& name, const std::string& value) override {
         if (name == "buttons") {
             clear();
-            for (const QString& line : qText(value).split('\n', Qt::SkipEmptyParts)) {
-                const QStringList fields = line.split('\t');
+            for (const TabLine& line : tabLines(value, EmptyLines::Skip)) {
                 bool ok = false;
-                const int picture = fields.size() > 1 ? fields[1].toInt(&ok) : -1;
-                const int style = fields.size() > 2 ? fields[2].toInt() : 0;
-                addButton(fields[0].toStdString(), ok ? picture : -1,
+                const int picture = qText(line[1]).toInt(&ok);
+                const int style = qText(line[2]).toInt();
+                addButton(line[0], ok ? picture : -1,
                           style == 1   ? ToolButtonStyle::DropDown
                           : style == 2 ? ToolButtonStyle::Separator
                                        : ToolButtonStyle::Button);
@@ -241,8 +239,8 @@ ToolbarControl* toolbar(ControlRef ref) {
 
 }  // namespace
 
-std::unique_ptr<Control> makeToolbar(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<ToolbarControl>(window, unit, parent);
+KindInfo toolbarKind() {
+    return {"Toolbar", makeControl<ToolbarControl>, ToolbarControl::kKeys};
 }
 
 }  // namespace rt::ui::detail

@@ -1,6 +1,7 @@
 #include "runtime/ui/tree_view.h"
 
 #include "control.h"
+#include "qt_values.h"
 #include "tree_view_control.h"
 
 namespace rt::ui {
@@ -8,6 +9,7 @@ namespace rt::ui {
 using detail::findAs;
 using detail::TreeNode;
 using detail::TreeViewControl;
+using detail::utf8Text;
 
 int treeAdd(ControlRef ref, int parentIndex, std::string_view text, int image, int selectedImage,
             std::int32_t value) {
@@ -39,7 +41,7 @@ TreeNode* treeNode(ControlRef ref, int index) {
 
 std::string treeText(ControlRef ref, int index) {
     TreeNode* item = treeNode(ref, index);
-    return item ? item->text(0).toUtf8().toStdString() : std::string{};
+    return item ? utf8Text(item->text(0)) : std::string{};
 }
 
 void treeSetText(ControlRef ref, int index, std::string_view text) {

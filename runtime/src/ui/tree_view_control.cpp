@@ -102,7 +102,7 @@ void TreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TreeViewControl::TreeViewControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
     : Control(window, unit), tree_(new TreeWidget(parent)), guard_(new QObject) {
-    tree_->setObjectName(QString::fromStdString(unit.name));
+    tree_->setObjectName(qText(unit.name));
     const Rect& g = unit.geometry;
     tree_->setGeometry(g.left, g.top, g.width, g.height);
     tree_->setColumnCount(1);
@@ -186,7 +186,7 @@ int TreeViewControl::add(int parentIndex, std::string_view text, int image, int 
     item->image = image;
     item->selectedImage = selectedImage;
     item->value = value;
-    item->setText(0, toQString(text));
+    item->setText(0, qText(text));
     item->setIcon(0, iconFor(image, selectedImage));
 
     int index = parentItem ? indexAfterSubtree(parentItem, parentIndex) : count();
@@ -273,7 +273,7 @@ int TreeViewControl::findValue(std::int32_t value) {
 }
 
 void TreeViewControl::setNodeText(int index, std::string_view text) {
-    if (TreeNode* item = node(index)) item->setText(0, toQString(text));
+    if (TreeNode* item = node(index)) item->setText(0, qText(text));
 }
 
 int TreeViewControl::current() {
@@ -422,7 +422,7 @@ bool TreeViewControl::appendBlock(const Bytes& block) {
         item->image = entry.image;
         item->selectedImage = entry.selectedImage;
         item->value = entry.value;
-        item->setText(0, toQString(entry.text));
+        item->setText(0, qText(entry.text));
         item->setIcon(0, iconFor(entry.image, entry.selectedImage));
         std::size_t parentLevel = static_cast<std::size_t>(entry.depth) - 1;
         if (parentLevel == 0) {
@@ -458,8 +458,8 @@ bool TreeViewControl::appendBlock(const Bytes& block) {
     return true;
 }
 
-std::unique_ptr<Control> makeTreeView(LiveWindow& window, const UnitDef& unit, QWidget* parent) {
-    return std::make_unique<TreeViewControl>(window, unit, parent);
+KindInfo treeViewKind() {
+    return {"TreeView", makeControl<TreeViewControl>, {}};
 }
 
 }  // namespace rt::ui::detail

@@ -14,25 +14,29 @@
 #include <exception>
 
 #include "control_factory.h"
+#include "qt_values.h"
 #include "runtime/ui/windows.h"
 
 namespace rt::ui::detail {
 
 namespace {
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// Read for the unit's parent, whatever the unit's kind.
+constexpr std::string_view kPageKey = "page";
 
 int pageOf(const UnitDef& unit) {
     for (const auto& [name, value] : unit.properties) {
-        if (name != "page") continue;
+        if (name != kPageKey) continue;
         int page = -1;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), page);
         (void)end;
         return error == std::errc{} ? page : -1;
     }
     return -1;
+}
+
+bool readsKey(PropertyKeys keys, std::string_view key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // A modal window stays above the window it was opened from.
@@ -88,16 +92,33 @@ WindowManager& WindowManager::instance() {
     return *manager;
 }
 
-void WindowManager::registerWindow(const WindowDef& definition) {
-    if (definition.id <= 0) {
-        std::fprintf(stderr, "runtime: window \"%s\" has no id\n", definition.name.c_str());
-        return;
+std::vector<std::string> definitionFaults(const WindowDef& definition) {
+    std::vector<std::string> faults;
+    if (definition.id <= 0) faults.push_back("window \"" + definition.name + "\" has no id");
+    for (const UnitDef& unit : definition.units) {
+        const KindInfo kind = kindInfo(unit.kind);
+        for (const auto& [key, value] : unit.properties) {
+            if (key == kPageKey || readsKey(Control::kCommonKeys, key) || readsKey(kind.keys, key))
+                continue;
+            faults.push_back("window " + std::to_string(definition.id) + ": unit " +
+                             std::to_string(unit.id) + " (\"" + unit.name + "\", " + kind.name +
+                             ") has no property \"" + key + "\"");
+        }
     }
+    return faults;
+}
+
+bool WindowManager::registerWindow(const WindowDef& definition) {
+    const std::vector<std::string> faults = definitionFaults(definition);
+    for (const std::string& fault : faults)
+        std::fprintf(stderr, "runtime: %s; definition refused\n", fault.c_str());
+    if (!faults.empty()) return false;
     if (live_.count(definition.id) != 0) {
         pendingDefinitions_[definition.id] = definition;
-        return;
+        return true;
     }
     definitions_[definition.id] = std::make_shared<const WindowDef>(definition);
+    return true;
 }
 
 const WindowDef* WindowManager::definition(int window) const {
@@ -150,7 +171,7 @@ bool WindowManager::build(Record& record) {
     const WindowDef& def = *record.definition;
     auto* top = new WindowWidget(record.serial);
     live.widget_.reset(top);
-    top->setObjectName(QString::fromStdString(def.name));
+    top->setObjectName(qText(def.name));
     top->setWindowTitle(qText(def.caption));
     live.handle_ = newHandle(ControlRef{def.id, 0}, record.serial, top);
     live.controls_[0] = makeWindowControl(live);
@@ -451,8 +472,12 @@ namespace rt::ui {
 
 using detail::WindowManager;
 
-void registerWindow(const WindowDef& definition) {
-    WindowManager::instance().registerWindow(definition);
+bool registerWindow(const WindowDef& definition) {
+    return WindowManager::instance().registerWindow(definition);
+}
+
+std::vector<std::string> windowFaults(const WindowDef& definition) {
+    return detail::definitionFaults(definition);
 }
 
 const WindowDef* windowDefinition(int window) {

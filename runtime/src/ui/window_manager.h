@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ Handler boundHandler(int window, int unit, Event event);
 std::unique_ptr<Control> makeWindowControl(LiveWindow& window);
 
 bool onGuiThread();
+
+// What registration refuses a definition for; see rt::ui::windowFaults.
+std::vector<std::string> definitionFaults(const WindowDef& definition);
 
 // The top-level widget of a loaded window; it reports what the user and the window system do
 // to the window.
@@ -53,7 +57,7 @@ class WindowManager {
   public:
     static WindowManager& instance();
 
-    void registerWindow(const WindowDef& definition);
+    bool registerWindow(const WindowDef& definition);
     const WindowDef* definition(int window) const;
     int unitId(int window, std::string_view unitName) const;
 

@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "control.h"
+#include "qt_values.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/windows.h"
 #include "window_manager.h"
 
 namespace rt::ui {
 
+using detail::qText;
+using detail::utf8Text;
 using detail::WindowManager;
 
 namespace {
@@ -84,8 +87,7 @@ std::vector<std::int32_t> findTopLevelWindows(std::string_view caption) {
     if (!haveGuiApplication() ||
         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return found;
-    const QString wanted =
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+    const QString wanted = qText(caption);
     std::vector<std::pair<std::int32_t, bool>> matches;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (!widget->isVisible() || widget->windowTitle() != wanted) continue;
@@ -108,7 +110,7 @@ std::string windowCaption(std::int32_t windowHandle) {
         ref && ref->unit != 0) {
         return rt::ui::text(*ref);
     }
-    return widget->windowTitle().toUtf8().toStdString();
+    return utf8Text(widget->windowTitle());
 }
 
 void setCapture(ControlRef ref) {
@@ -161,7 +163,7 @@ void processEvents() {
 bool saveScreenshot(int window, const std::string& path) {
     QWidget* widget = widgetOfRef(ControlRef{window, 0});
     if (widget == nullptr || path.empty()) return false;
-    const QString file = QString::fromStdString(path);
+    const QString file = qText(path);
     QDir().mkpath(QFileInfo(file).absolutePath());
     return widget->grab().save(file, "PNG");
 }

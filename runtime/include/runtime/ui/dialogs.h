@@ -9,8 +9,7 @@
 #include "runtime/ui/control_ref.h"
 
 // Common dialogs and the shell. Each goes through one service with a queue of scripted answers
-// for tests; without a person (TM_UI_NONINTERACTIVE, or no GUI) an unscripted dialog answers
-// "cancelled".
+// for tests; without a person present (presence.h) an unscripted dialog answers "cancelled".
 namespace rt::ui {
 
 struct OpenFileRequest {
@@ -44,7 +43,8 @@ struct FontChoice {
 };
 RT_API std::optional<FontChoice> fontDialog(const FontChoice& initial);
 
-// Opens a file with the program the desktop associates with it; false when none started.
+// Opens a file with the program the desktop associates with it; false when none started. While
+// personRuledOut() (presence.h) it starts nothing and answers true.
 RT_API bool shellOpen(const std::string& path);
 
 // Test hooks.
@@ -52,8 +52,7 @@ RT_API void queueOpenFileAnswer(std::vector<std::string> paths);
 RT_API void queueSaveFileAnswer(std::string path);
 RT_API void queueColorAnswer(std::optional<Color> color);
 RT_API void queueFontAnswer(std::optional<FontChoice> font);
-// Paths handed to shellOpen since the last clear (shellOpen then starts nothing when
-// TM_UI_NONINTERACTIVE is set).
+// Paths handed to shellOpen since the last clear.
 RT_API std::vector<std::string> shellOpened();
 RT_API void clearDialogQueues();
 

@@ -39,7 +39,7 @@ RT_API bool editorPrint(ControlRef editor);
 
 // Test hooks of the print service. A scripted answer replaces the next print dialog: print =
 // false cancels; print = true prints to pdfPath as PDF (to the default printer when pdfPath is
-// empty). Without a person (TM_UI_NONINTERACTIVE) an unscripted print is cancelled.
+// empty). Without a person present (presence.h) an unscripted print is cancelled.
 RT_API void queuePrintAnswer(bool print, std::string pdfPath);
 RT_API void clearPrintQueue();
 

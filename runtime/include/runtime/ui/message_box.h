@@ -6,8 +6,8 @@
 
 #include "runtime/export.h"
 
-// The one message-box service. Tests queue answers; an unscripted box in a run without a
-// person (no GUI application, or TM_UI_NONINTERACTIVE set) is not shown.
+// The one message-box service. Tests queue answers; an unscripted box is not shown when no
+// person is present (presence.h).
 namespace rt::ui {
 
 enum class MessageIcon { Information, Warning, Error, Question };

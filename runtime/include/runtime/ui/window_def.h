@@ -51,6 +51,8 @@ struct Rect {
 // "caption\tpicture\tstyle", style 0 button, 1 drop-down, 2 separator), "panels" (status bar:
 // lines "text\twidth"), "orientation" ("vertical"/"horizontal" for splitters), "interval"
 // (timer, ms), "filter" (file dialog), "style" (edit: "multiline", "password"; label alignment).
+// Lines end at "\n" (or "\r\n"); a missing field reads as empty. A key that the unit's kind does
+// not read makes registerWindow refuse the definition.
 using Properties = std::vector<std::pair<std::string, std::string>>;
 
 struct UnitDef {

@@ -19,8 +19,12 @@ namespace rt::ui {
 RT_API bool ensureApplication();
 
 // Definitions are registered once (the module does it at load); a later registration of the
-// same id replaces the earlier one while that window is not loaded.
-RT_API void registerWindow(const WindowDef& definition);
+// same id replaces the earlier one while that window is not loaded. A definition with faults is
+// refused: false, each fault on stderr, and an earlier definition of its id stays.
+RT_API bool registerWindow(const WindowDef& definition);
+// What registration refuses a definition for: no id, or a unit given a property key that its
+// kind does not read (a misspelt key would otherwise be ignored). Empty when none.
+RT_API std::vector<std::string> windowFaults(const WindowDef& definition);
 RT_API const WindowDef* windowDefinition(int window);
 
 // Builds the widgets, raises Created, shows the window and runs a nested event loop until the
@@ -55,7 +59,7 @@ RT_API ControlRef captureHolder();
 
 // The busy mouse cursor for as long as the guard lives; restored on every path.
 class RT_API BusyCursor {
-public:
+  public:
     BusyCursor();
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "module/module_lifecycle.h"
-#include "module/register_windows.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "module/module_lifecycle.h"
+#include "module/register_windows.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/test_database.h"
