@@ -39,7 +39,7 @@ constexpr int kListHeight = (kColumnHeight - 98) / 3;
 constexpr int kRightLeft = kSplitterLeft + 5;
 constexpr int kRightWidth = kClientWidth - kRightLeft - kMargin;
 constexpr int kBandHeight = 20;
-constexpr int kBarWidth = 500;
+constexpr int kBarWidth = 530;
 constexpr int kBarHeight = 24;
 constexpr int kBarLeft = kClientWidth - kBarWidth - kMargin;
 constexpr const char* kBarLine = "10066329";  // mid grey, 0x00BBGGRR
@@ -99,14 +99,15 @@ void addPageBar(rt::ui::WindowDef& window, const PageBarUnits& bar, int top) {
     button(bar.next, "下页", 96);
     button(bar.last, "尾页", 142);
     u.push_back(label(bar.current, {194, 2, 30, 20}, "当前", f, "right"));
-    u.push_back(label(bar.pages, {226, 2, 50, 20}, "0/0", f, "center"));
-    u.push_back(label(bar.pageWord, {278, 2, 16, 20}, "页", f));
-    u.push_back(label(bar.totalWord, {300, 2, 16, 20}, "共", f, "right"));
-    u.push_back(label(bar.rows, {318, 2, 40, 20}, "0", f, "center"));
-    u.push_back(label(bar.rowWord, {360, 2, 16, 20}, "行", f));
-    u.push_back(label(bar.jumpWord, {382, 2, 30, 20}, "跳到", f, "right"));
-    u.push_back(unit(bar.jump, ControlKind::ComboBox, {414, 2, 60, 20}, {}, f));
-    u.push_back(label(bar.jumpPageWord, {478, 2, 16, 20}, "页", f));
+    // Wide enough for "50251/50251".
+    u.push_back(label(bar.pages, {226, 2, 80, 20}, "0/0", f, "center"));
+    u.push_back(label(bar.pageWord, {308, 2, 16, 20}, "页", f));
+    u.push_back(label(bar.totalWord, {330, 2, 16, 20}, "共", f, "right"));
+    u.push_back(label(bar.rows, {348, 2, 40, 20}, "0", f, "center"));
+    u.push_back(label(bar.rowWord, {390, 2, 16, 20}, "行", f));
+    u.push_back(label(bar.jumpWord, {412, 2, 30, 20}, "跳到", f, "right"));
+    u.push_back(unit(bar.jump, ControlKind::ComboBox, {444, 2, 60, 20}, {}, f));
+    u.push_back(label(bar.jumpPageWord, {508, 2, 16, 20}, "页", f));
 }
 
 // Minimise, restore, maximise at the right end of a pane's band.

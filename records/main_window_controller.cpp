@@ -40,6 +40,9 @@ void MainWindowController::destroy() {
 void MainWindowController::InitMainWindow() {
     constexpr const char* kCode = "001_041_1001_001";
     reportLocation(kCode);
+    // The definition's three empty panels only hold the place of these: left in front, they
+    // would take the relayout's widths and push the date out of the bar.
+    rt::ui::statusClear(statusBar);
     addThirdPanel(statusBar, "操作员：" + g_employeeNo);
     addThirdPanel(statusBar, "");
     const std::string serverTime = host::serverTime(g_dbHandle);

@@ -116,6 +116,9 @@ void emptyDisplay(const MainWindowController& c) {
     for (rt::ui::ControlRef list :
          {c.testList, c.testAttachmentList, c.moduleList, c.feedbackAttachmentList, c.projectList})
         rt::ui::listClear(list);
+    // The two paged lists hold no query now: their bars must neither show nor turn to one.
+    for (ListPager* pager : {g_testListPager.get(), g_moduleListPager.get()})
+        if (pager) pager->ForgetQuery();
     for (rt::ui::ControlRef view : {c.testDocument, c.feedbackDocument}) {
         rt::ui::editorLoad(view, {});
         rt::ui::editorSetViewSetting(view, 1);
@@ -310,13 +313,7 @@ void MainWindowController::SelectModule() {
         // The chosen module is gone: none of its records can be shown, and the list holds no
         // query that its first-page button could show again.
         rt::ui::listClear(testList);
-        if (g_testListPager) {
-            g_testListPager->statement.clear();
-            g_testListPager->scheme.clear();
-            g_testListPager->pageCount = 0;
-            g_testListPager->currentPage = 0;
-            g_testListPager->RefreshNavigator();
-        }
+        if (g_testListPager) g_testListPager->ForgetQuery();
         reportLocation(kSelectModuleCode);
         return;
     }

@@ -178,7 +178,10 @@ void MainWindowController::OpenAttachment(rt::ui::ControlRef list) {
     const std::optional<std::string> path =
         records::WriteUserFolderFile(currentFileName(list), *content);
     if (!path) return;
-    rt::ui::shellOpen(*path);
+    if (rt::ui::shellOpen(*path)) return;
+    // Otherwise the click would seem to do nothing, with the copy already written.
+    rt::ui::messageBox("提示", "没有可以打开此类文件的程序。附件已保存在：" + *path,
+                       rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Information);
 }
 
 void BindRecordDisplayEvents() {

@@ -51,6 +51,10 @@ constexpr SearchTarget kProjects{
 constexpr SearchTarget kModules{
     "cs_mklb", {"模块编号", "模块名称", "负责人员"}, rules::kModuleListKey, ListFill::ModulePager};
 
+// The search box ignores letter case and, in equal matches, trailing blanks, also in the key
+// columns that the schema compares exactly.
+constexpr std::string_view kSearchCollation = " collate gbk_chinese_ci";
+
 // In a LIKE pattern a backslash escapes the next character; doubled, it stands for itself,
 // while the user's '%' and '_' stay wildcards.
 std::string backslashesAsThemselves(std::string_view text) {
@@ -88,7 +92,7 @@ std::optional<std::string> searchStatement(const SearchTarget& target, std::stri
     for (std::string_view column : target.columns) {
         if (!first) sql += " or ";
         first = false;
-        sql += "`" + std::string(column) + "`" + condition;
+        sql += "`" + std::string(column) + "`" + std::string(kSearchCollation) + condition;
     }
     return sql;
 }
@@ -150,6 +154,8 @@ void showEmptyDocument(rt::ui::ControlRef view) {
 void MainWindowController::SearchRecords() {
     reportLocation(kSearchCode);
     rt::ui::listClear(testList);
+    // Whatever the target, the test records lose their query; only a search of them loads one.
+    if (g_testListPager) g_testListPager->ForgetQuery();
     const std::string q = rt::ui::text(queryBox);
     const bool fuzzy = rt::ui::isChecked(fuzzyCheck);
     const int mode = rt::ui::comboIndex(groupingCombo);

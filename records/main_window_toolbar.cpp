@@ -29,37 +29,51 @@ namespace {
 namespace units = forms::main_window;
 
 constexpr std::string_view kHelpFileName = "help_测试管理.chm";
+// The build's guide, for the browser, where no compiled help is there or no program takes it.
+constexpr std::string_view kGuideFileName = "help_测试管理.html";
+
+void tellNoProgram(const std::string& path) {
+    rt::ui::messageBox("帮助", "没有可以打开帮助文件的程序：" + path, rt::ui::MessageButtons::Ok,
+                       rt::ui::MessageIcon::Warning);
+}
 
 // The shell would fail silently on a missing file; the user should learn where it was looked for.
 void openHelpFile() {
-    const std::string path =
-        rt::files::joinPath(rt::files::joinPath(rt::files::runDirectory(), "help"), kHelpFileName);
-    if (!rt::files::exists(path)) {
-        rt::ui::messageBox("帮助", "找不到帮助文件：" + path, rt::ui::MessageButtons::Ok,
-                           rt::ui::MessageIcon::Warning);
+    const std::string folder = rt::files::joinPath(rt::files::runDirectory(), "help");
+    const std::string path = rt::files::joinPath(folder, kHelpFileName);
+    const std::string guide = rt::files::joinPath(folder, kGuideFileName);
+    const bool compiled = rt::files::exists(path);
+    if (compiled && rt::ui::shellOpen(path)) return;
+    if (rt::files::exists(guide)) {
+        if (!rt::ui::shellOpen(guide)) tellNoProgram(guide);
         return;
     }
-    if (!rt::ui::shellOpen(path)) {
-        rt::ui::messageBox("帮助", "没有可以打开帮助文件的程序：" + path,
-                           rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
+    if (compiled) {
+        tellNoProgram(path);
+        return;
     }
+    rt::ui::messageBox("帮助", "找不到帮助文件：" + path, rt::ui::MessageButtons::Ok,
+                       rt::ui::MessageIcon::Warning);
 }
 
 void onToolbarClicked(rt::ui::EventArgs& args) {
-    reportLocation("001_041_2003_023");
+    constexpr std::string_view kCode = "001_041_2003_023";
+    reportLocation(kCode);
     if (g_mainWindowController) g_mainWindowController->RunToolbarCommand(args.index);
+    reportLocation(kCode);
 }
 
 void onToolbarArrow(rt::ui::EventArgs& args) {
     ShowToolbarMenu(args.index, args.x, args.y);
 }
 
-// A handler that reports its own code and runs one operation of the controller.
+// A handler that runs one operation of the controller between two reports of its own code.
 void bindControllerHandler(int unitId, rt::ui::Event event, std::string_view code,
                            void (MainWindowController::*operation)()) {
     rt::ui::bind(forms::MainWindow, unitId, event, [code, operation](rt::ui::EventArgs&) {
         reportLocation(code);
         if (g_mainWindowController) (g_mainWindowController.get()->*operation)();
+        reportLocation(code);
     });
 }
 

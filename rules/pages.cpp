@@ -20,6 +20,10 @@ std::int32_t pageAfterAnswer(std::int32_t page, std::int32_t pageCount) {
     return std::min(page, pageCount);
 }
 
+std::int32_t lastPageAgain(std::int32_t asked, std::int32_t answer) {
+    return answer > asked ? answer : 0;
+}
+
 PagerBar pagerBar(std::int32_t currentPage, std::int32_t pageCount) {
     if (pageCount < 1) return {"0/0"};
     const bool atFirst = currentPage == 1;

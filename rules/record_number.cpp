@@ -24,6 +24,7 @@ std::int64_t runningNumber(std::string_view number, std::size_t prefixLength) {
 RecordNumberSeries::RecordNumberSeries(std::string prefix) : prefix_(std::move(prefix)) {}
 
 void RecordNumberSeries::consider(std::string_view number) {
+    if (!number.starts_with(prefix_)) return;
     const std::int64_t n = runningNumber(number, prefix_.size());
     if (n > largest_) largest_ = n;
 }

@@ -73,6 +73,39 @@ void ListPager::setPageButtonsEnabled(bool enabled) {
     rt::ui::setEnabled(nextButton, enabled);
 }
 
+void ListPager::showNoRows() {
+    rt::ui::setText(rowLabel, "0");
+    setPageButtonsEnabled(false);
+    rt::ui::comboClear(pageCombo);
+    rt::ui::comboSetIndex(pageCombo, rt::ui::comboAdd(pageCombo, "0", 0));
+    rt::ui::setText(pageLabel, rules::pagerBar(0, 0).pageText);
+}
+
+// Without refreshWhenEmpty the bar still shows that the list is empty now.
+void ListPager::showEmptyAnswer(std::string_view code) {
+    if (!refreshWhenEmpty) {
+        showNoRows();
+        return;
+    }
+    RefreshNavigator();
+    reportLocation(code);
+}
+
+void ListPager::countRowsHeld() {
+    rt::ui::setText(rowLabel, std::to_string(rt::ui::listRowCount(pagedList)));
+}
+
+void ListPager::ForgetQuery() {
+    dbHandle = 0;
+    listHandle = 0;
+    scheme.clear();
+    statement.clear();
+    refreshFlag = 0;
+    pageCount = 0;
+    currentPage = 0;
+    showNoRows();
+}
+
 void ListPager::LoadQuery(std::int32_t connection, std::int32_t list, std::string_view listScheme,
                           std::string_view sql, std::int32_t flag) {
     reportLocation(kLoadQueryCode);
@@ -85,11 +118,7 @@ void ListPager::LoadQuery(std::int32_t connection, std::int32_t list, std::strin
     reportLocation(kLoadQueryCode);
     if (pageCount == 0) {
         currentPage = 0;
-        rt::ui::setText(rowLabel, "0");
-        setPageButtonsEnabled(false);
-        rt::ui::comboClear(pageCombo);
-        rt::ui::comboSetIndex(pageCombo, rt::ui::comboAdd(pageCombo, "0", 0));
-        rt::ui::setText(pageLabel, rules::pagerBar(currentPage, pageCount).pageText);
+        showNoRows();
         if (!refreshWhenEmpty) return;
         RefreshNavigator();
         reportLocation(kLoadQueryCode);
@@ -117,10 +146,10 @@ void ListPager::ShowFirstPage(std::int32_t connection, std::int32_t list,
     reportLocation(kShowFirstPageCode);
     if (pageCount == 0) {
         currentPage = 0;
-        if (!refreshWhenEmpty) return;
-    } else {
-        currentPage = 1;
+        showEmptyAnswer(kShowFirstPageCode);
+        return;
     }
+    currentPage = 1;
     RefreshNavigator();
     reportLocation(kShowFirstPageCode);
 }
@@ -129,14 +158,27 @@ void ListPager::ShowLastPage() {
     reportLocation(kShowLastPageCode);
     // Without rows there is no last page to ask for.
     if (pageCount < 1) return;
-    pageCount = rules::pagesOfAnswer(askPage(pageCount, 1));
+    std::int32_t asked = pageCount;
+    std::int32_t answer = askPage(asked, 1);
     reportLocation(kShowLastPageCode);
+    // Rows came since the count was stored: the host showed the page asked, short of the end.
+    if (const std::int32_t again = rules::lastPageAgain(asked, answer); again > 0) {
+        asked = again;
+        answer = askPage(asked, 1);
+        reportLocation(kShowLastPageCode);
+    }
+    if (answer < 0) {
+        // As after any failed turn, the bar keeps the page to turn from again.
+        countRowsHeld();
+        return;
+    }
+    pageCount = answer;
     if (pageCount == 0) {
         currentPage = 0;
-        if (!refreshWhenEmpty) return;
-    } else {
-        currentPage = pageCount;
+        showEmptyAnswer(kShowLastPageCode);
+        return;
     }
+    currentPage = rules::pageAfterAnswer(asked, pageCount);
     RefreshNavigator();
     reportLocation(kShowLastPageCode);
 }
@@ -161,8 +203,9 @@ void ListPager::turnTo(std::string_view code, std::int32_t page) {
     const std::int32_t answer = askPage(currentPage, 1);
     reportLocation(code);
     if (answer < 0) {
-        // The page shown is still the old one.
+        // The bar keeps the page to turn from again.
         currentPage = shownPage;
+        countRowsHeld();
         return;
     }
     pageCount = answer;

@@ -1,16 +1,21 @@
 -- The module's tables. Load into an empty database with mariadb --default-character-set=utf8mb4;
 -- the tables themselves are gbk, the charset that the module's connection speaks.
+--
+-- Key columns (numbers and codes that rows are found, deleted and numbered by) are gbk_nopad_bin:
+-- under the case-blind, blank-padding default "m1" would be "M1" and "M2 " would be "M2", so a
+-- delete or a lookup of one would reach the other's rows. gbk_bin would still pad. Names and
+-- texts that people search keep the default.
 
 -- Test records (defect reports) with their documents and feedback.
 CREATE TABLE IF NOT EXISTS `cs_gl` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `编号` VARCHAR(64) NOT NULL,
+  `编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL,
   `错误编号` VARCHAR(64) NULL DEFAULT NULL,
   `测试人员` VARCHAR(100) NOT NULL DEFAULT '',
-  `模块编号` VARCHAR(64) NOT NULL DEFAULT '',
-  `所属项目` VARCHAR(64) NOT NULL DEFAULT '',
+  `模块编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
+  `所属项目` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `格式` VARCHAR(16) NULL DEFAULT NULL,
-  `测试类型` VARCHAR(64) NOT NULL DEFAULT '',
+  `测试类型` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   -- Text, not DATETIME: the module filters with LIKE 'YYYY-MM-DD%', which can use an index on text.
   `测试提交时间` VARCHAR(19) NOT NULL DEFAULT '',
   `测试备注` LONGBLOB NULL,
@@ -34,11 +39,11 @@ CREATE TABLE IF NOT EXISTS `cs_gl` (
 -- Attached files of test records ("测试附件") and of their feedback ("反馈附件").
 CREATE TABLE IF NOT EXISTS `cs_fj` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `编号` VARCHAR(64) NOT NULL DEFAULT '',
+  `编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `附件类别` VARCHAR(16) NOT NULL DEFAULT '',
   `文件名` VARCHAR(255) NOT NULL DEFAULT '',
-  `项目` VARCHAR(64) NOT NULL DEFAULT '',
-  `模块` VARCHAR(64) NOT NULL DEFAULT '',
+  `项目` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
+  `模块` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `附件` LONGBLOB NULL,
   KEY `ix_cs_fj_编号` (`编号`),
   KEY `ix_cs_fj_模块` (`模块`, `项目`)
@@ -49,8 +54,8 @@ CREATE TABLE IF NOT EXISTS `cs_item` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `名称` VARCHAR(200) NOT NULL DEFAULT '',
   `客户` VARCHAR(200) NOT NULL DEFAULT '',
-  `类型` VARCHAR(64) NOT NULL DEFAULT '',
-  `编号` VARCHAR(64) NOT NULL DEFAULT '',
+  `类型` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
+  `编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `负责人` VARCHAR(100) NOT NULL DEFAULT '',
   `费用` VARCHAR(64) NOT NULL DEFAULT '',
   `起始时间` DATETIME NULL DEFAULT NULL,
@@ -66,8 +71,8 @@ CREATE TABLE IF NOT EXISTS `cs_mklb` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `模块名称` VARCHAR(200) NOT NULL DEFAULT '',
   `测试人员` VARCHAR(100) NOT NULL DEFAULT '',
-  `所属项目` VARCHAR(64) NOT NULL DEFAULT '',
-  `模块编号` VARCHAR(64) NOT NULL DEFAULT '',
+  `所属项目` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
+  `模块编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `负责人员` VARCHAR(100) NOT NULL DEFAULT '',
   `版本号` VARCHAR(64) NOT NULL DEFAULT '',
   `起始时间` DATETIME NULL DEFAULT NULL,
@@ -80,11 +85,11 @@ CREATE TABLE IF NOT EXISTS `cs_mklb` (
 -- Category trees shared with the host: 分类项 'item' (project types) and 'test' (test types).
 CREATE TABLE IF NOT EXISTS `personmanage_sort` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `类别编号` VARCHAR(64) NOT NULL DEFAULT '',
+  `类别编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   `类别名称` VARCHAR(100) NOT NULL DEFAULT '',
-  `上级编号` VARCHAR(64) NOT NULL DEFAULT '0',
+  `上级编号` VARCHAR(64) COLLATE gbk_nopad_bin NOT NULL DEFAULT '0',
   `类别备注` VARCHAR(255) NOT NULL DEFAULT '',
-  `分类项` VARCHAR(32) NOT NULL DEFAULT '',
+  `分类项` VARCHAR(32) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   KEY `ix_personmanage_sort_分类项` (`分类项`, `上级编号`),
   KEY `ix_personmanage_sort_类别编号` (`类别编号`)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
@@ -92,7 +97,7 @@ CREATE TABLE IF NOT EXISTS `personmanage_sort` (
 -- Staff of the host; the module only reads names by employee number.
 CREATE TABLE IF NOT EXISTS `personnel_file` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  `员工编号` VARCHAR(32) NOT NULL,
+  `员工编号` VARCHAR(32) COLLATE gbk_nopad_bin NOT NULL,
   `姓名` VARCHAR(100) NOT NULL DEFAULT '',
   UNIQUE KEY `uk_personnel_file_员工编号` (`员工编号`)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;

@@ -19,8 +19,9 @@ struct OwnConnection {
 // tear-down at process exit, which still closes it.
 OwnConnection own;
 
+// Through the runtime, as the document is written: a host query here would run unreported.
 bool answers(std::int32_t connection) {
-    return host::querySingle(connection, "select 1", "1") == "1";
+    return rt::db::isConnection(connection) && rt::db::execute(connection, "do 1");
 }
 
 void replace(std::int32_t fresh, const std::string& settingsPath) {

@@ -13,6 +13,7 @@
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
 #include "hostsupport/text_boundary.h"
+#include "hostsupport/version_script.h"
 #include "runtime/db.h"
 #include "runtime/text.h"
 #include "runtime/ui/message_box.h"
@@ -111,6 +112,10 @@ std::vector<std::string> unmetRequirements(std::int32_t conn, const std::string&
 HOST_ROUTINE std::int32_t 外部接口_版本需求检查(std::int32_t conn, const char* requirements) {
     hostsupport::journal::record("外部接口_版本需求检查", {hostsupport::journalInt(conn),
                                                            hostsupport::journalText(requirements)});
+    // A test that scripted the answer stands where the person's installation would.
+    if (const std::optional<std::int32_t> scripted = hostsupport::versions::takeAnswer()) {
+        return *scripted;
+    }
     const std::optional<std::string> list = hostsupport::utf8Argument(requirements);
     const std::vector<std::string> problems =
         list ? unmetRequirements(conn, *list)

@@ -84,7 +84,9 @@ void PaneManager::registerPanes(std::int32_t windowHandle,
         const Ref& pane = reg.panes[b / 3];
         if (!button || !pane || !rt::ui::exists(*button) || !rt::ui::exists(*pane)) continue;
         const Rect paneRect = rt::ui::geometry(*pane);
-        reg.buttonInsets[b] = paneRect.left + paneRect.width - rt::ui::left(*button);
+        const Rect buttonRect = rt::ui::geometry(*button);
+        reg.buttonPlaces[b] = Registration::ButtonPlace{
+            paneRect.left + paneRect.width - buttonRect.left, paneRect.top - buttonRect.top};
     }
     if (const std::optional<Geometry> geometry = readGeometry(reg)) {
         reg.bands = measureBands(*geometry);
@@ -246,12 +248,11 @@ void PaneManager::layOut(Registration& reg, const Geometry& geometry, const Band
     // Buttons 0..8 are three per pane; the banner label after them stays where it is.
     for (int b = 0; b < kPaneButtonCount; ++b) {
         const Ref& button = reg.buttons[b];
-        if (!button) continue;
+        const std::optional<Registration::ButtonPlace>& place = reg.buttonPlaces[b];
+        if (!button || !place) continue;
         const Rect& pane = geometry.panes[b / 3];
-        const int delta = tops[b / 3] - pane.top;
-        if (delta != 0) rt::ui::setTop(*button, rt::ui::top(*button) + delta);
-        if (reg.buttonInsets[b])
-            rt::ui::setLeft(*button, pane.left + pane.width - *reg.buttonInsets[b]);
+        rt::ui::setLeft(*button, pane.left + pane.width - place->inset);
+        rt::ui::setTop(*button, tops[b / 3] - place->rise);
     }
 
     reg.laidPane3 = rt::ui::geometry(*reg.panes[kPaneCount - 1]);

@@ -13,7 +13,7 @@
 // The pane manager of the module's main window: three panes stacked in the right column with a
 // splitter between each two. A pane's band also holds what lies between it and its splitters
 // (the label above a list, the pager bar under it); that moves with the pane. Each pane's
-// three buttons follow the top of their pane and keep their distance to its right edge.
+// three buttons keep their place to the top and the right edge of their pane.
 namespace hostlayout {
 
 inline constexpr int kSplitterCount = 2;
@@ -52,9 +52,14 @@ class PaneManager {
         std::array<Ref, kSplitterCount> splitters;
         std::array<Ref, kPaneCount> panes;
         std::array<Ref, kButtonCount> buttons;
-        // Pane right edge minus button left, taken at registration: the module widens the panes
-        // before it asks for a layout, so the distance can no longer be read then.
-        std::array<std::optional<int>, kPaneButtonCount> buttonInsets;
+        // Where each button sits on its pane, taken at registration: the module moves and widens
+        // the panes without their buttons before it asks for a layout, so it can no longer be
+        // read then.
+        struct ButtonPlace {
+            int inset = 0;  // pane right edge minus button left
+            int rise = 0;   // pane top minus button top
+        };
+        std::array<std::optional<ButtonPlace>, kPaneButtonCount> buttonPlaces;
         PaneShares shares;
         std::optional<Bands> bands;
         // Pane 3 as the last layout left it and the column's bottom then: while pane 3 stays

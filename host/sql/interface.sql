@@ -3,13 +3,14 @@
 
 -- A list scheme lays out one list: its columns, its page size and an optional condition that
 -- applies to the rows of whatever statement fills the list. owner '*' serves every employee
--- without a scheme of his own. Schemes made by the filter dialog (is_filter 1) are answered to
--- the list that asked for them only, never as anyone's default.
+-- without a scheme of his own; an owner compares exactly, as employee numbers do. Schemes made by
+-- the filter dialog (is_filter 1) are answered to the list that asked for them only, never as
+-- anyone's default.
 CREATE TABLE IF NOT EXISTS `host_list_scheme` (
   `id` INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `scheme_no` VARCHAR(100) NOT NULL,
   `list_key` VARCHAR(32) NOT NULL,
-  `owner` VARCHAR(32) NOT NULL DEFAULT '*',
+  `owner` VARCHAR(32) COLLATE gbk_nopad_bin NOT NULL DEFAULT '*',
   `is_filter` TINYINT NOT NULL DEFAULT 0,
   `page_size` INT NOT NULL DEFAULT 20,
   -- A WHERE condition over the statement's columns, without "where"; NULL or '' for none.

@@ -11,9 +11,10 @@ CREATE TABLE IF NOT EXISTS `host_message` (
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 -- Rights per user and menu; menu_no '*' serves every menu without a row of its own. A user
--- without any row is refused.
+-- without any row is refused. Employee numbers compare exactly, as in personnel_file: "1001 " is
+-- not 1001.
 CREATE TABLE IF NOT EXISTS `host_rights` (
-  `employee_no` VARCHAR(32) NOT NULL,
+  `employee_no` VARCHAR(32) COLLATE gbk_nopad_bin NOT NULL,
   `menu_no` VARCHAR(32) NOT NULL,
   `rights` VARCHAR(255) NOT NULL,
   PRIMARY KEY (`employee_no`, `menu_no`)

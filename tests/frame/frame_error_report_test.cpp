@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "forms/window_ids.h"
@@ -284,6 +285,39 @@ TEST_F(FrameErrorReport, KeepsOneConnectionAndOpensItAgainWhenItDrops) {
     EXPECT_EQ(calls("外部接口_连接数据库"), 1U);
     EXPECT_FALSE(rt::db::isConnection(first)) << "the dropped connection is closed";
     EXPECT_EQ(otherConnections(db_).size(), 1U);
+}
+
+// Every query that a filing puts to the host is reported right after, the check of the kept
+// connection included; that check asks the host nothing, so the second filing asks what the
+// first asked, but for the connect.
+TEST_F(FrameErrorReport, EveryQueryOfAFilingIsReportedOnTheKeptConnectionToo) {
+    const auto fileAndListCalls = [this](const std::string& errorNo) {
+        hostsupport::journal::clear();
+        file(errorNo);
+        std::vector<std::string> routines;
+        for (const auto& entry : hostsupport::journal::entries())
+            routines.push_back(entry.routine);
+        return routines;
+    };
+    const std::vector<std::string> first = fileAndListCalls("001_037_1");
+    const std::vector<std::string> second = fileAndListCalls("001_037_2");
+    EXPECT_EQ(filedNumber("001_037_2"), "037_test_1_2");
+
+    for (const auto& [name, routines] : {std::pair{"first", first}, std::pair{"second", second}}) {
+        SCOPED_TRACE(name);
+        for (std::size_t i = 0; i < routines.size(); ++i) {
+            const std::string& routine = routines[i];
+            if (routine != "外部接口_单项查询" && routine != "外部接口_多项查询" &&
+                routine != "外部接口_取服务器时间")
+                continue;
+            ASSERT_LT(i + 1, routines.size()) << routine << " is the last call";
+            EXPECT_EQ(routines[i + 1], "外部接口_错误报告") << routine << " at " << i;
+        }
+    }
+    std::vector<std::string> withoutConnect = first;
+    std::erase(withoutConnect, "外部接口_连接数据库");
+    ASSERT_NE(withoutConnect.size(), first.size()) << "the first filing connects";
+    EXPECT_EQ(second, withoutConnect);
 }
 
 TEST_F(FrameErrorReport, AConcurrentFilingOfTheSameNumberIsNumberedOnceMore) {

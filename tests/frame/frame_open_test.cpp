@@ -12,6 +12,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "hostsupport/version_script.h"
 #include "module/entry_points.h"
 #include "module/module_lifecycle.h"
 #include "module/register_windows.h"
@@ -86,11 +87,25 @@ const std::string kRequirementList =
     "libruntime.so\r\n"
     "libc.so.6";
 
+// The host calls that the entry makes before it opens anything, in the order it made them.
+std::vector<std::string> checkSequence() {
+    std::vector<std::string> routines;
+    for (const auto& entry : hostsupport::journal::entries()) {
+        if (entry.routine == "外部接口_版本需求检查" || entry.routine == "外部接口_取权限" ||
+            entry.routine == "外部接口_信息框")
+            routines.push_back(entry.routine);
+    }
+    return routines;
+}
+
+constexpr std::int32_t kJudged = -1;  // no scripted answer: the host judges the list itself
+
 struct OpenCase {
     const char* name;
     bool validHandle;
     const char* employee;  // nullptr: a null pointer
     bool siblingTooOld;    // host_module_version holds a version below the requirement
+    std::int32_t versionAnswer;
     bool permissionsAsked;
     std::vector<std::string> messages;
     int windowShown;
@@ -106,17 +121,44 @@ TEST(FrameOpenTestManagement, ChecksInOrderAndOpensTheWindowOnlyForASignedInUser
     ASSERT_NE(open, nullptr);
 
     const std::vector<OpenCase> cases = {
-        {"version check refused", true, "1001", true, false, {}, 0},
-        // The host reads the sibling versions through the handle: with none it refuses, so the
-        // refusal "001_041_00001" is never reached.
-        {"handle 0", false, "1001", false, false, {}, 0},
-        {"rights refused", true, "9999", false, true, {"001_003_00004"}, 1},
-        {"null employee", true, nullptr, false, true, {"001_003_00004", "001_041_00002"}, 0},
-        {"empty employee", true, "", false, true, {"001_003_00004", "001_041_00002"}, 0},
-        {"signed in", true, "1001", false, true, {}, 1},
+        {"version check refused", true, "1001", true, kJudged, false, {}, 0},
+        {"version check answers 0", true, "1001", false, 0, false, {}, 0},
+        // The host reads the sibling versions through the handle: with none it refuses.
+        {"handle 0, versions unread", false, "1001", false, kJudged, false, {}, 0},
+        // Past the check, the rights cannot be read through handle 0 either.
+        {"handle 0, versions met",
+         false,
+         "1001",
+         false,
+         1,
+         true,
+         {"001_003_00004", "001_041_00001"},
+         0},
+        {"handle 0 before the empty employee",
+         false,
+         "",
+         false,
+         1,
+         true,
+         {"001_003_00004", "001_041_00001"},
+         0},
+        {"rights refused", true, "9999", false, kJudged, true, {"001_003_00004"}, 1},
+        {"null employee",
+         true,
+         nullptr,
+         false,
+         kJudged,
+         true,
+         {"001_003_00004", "001_041_00002"},
+         0},
+        {"empty employee", true, "", false, kJudged, true, {"001_003_00004", "001_041_00002"}, 0},
+        {"signed in", true, "1001", false, kJudged, true, {}, 1},
+        {"signed in, versions met", true, "1001", false, 1, true, {}, 1},
     };
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.name);
+        hostsupport::versions::clear();
+        if (c.versionAnswer != kJudged) hostsupport::versions::queueAnswer(c.versionAnswer);
         if (c.siblingTooOld) {
             ASSERT_TRUE(
                 db.exec("update host_module_version set version = '2.0.00.06.1000' "
@@ -141,11 +183,22 @@ TEST(FrameOpenTestManagement, ChecksInOrderAndOpensTheWindowOnlyForASignedInUser
         const auto rights = hostsupport::journal::entriesOf("外部接口_取权限");
         EXPECT_EQ(rights.size(), c.permissionsAsked ? 1U : 0U);
         EXPECT_EQ(messageCodes(), c.messages);
+        std::vector<std::string> sequence = {"外部接口_版本需求检查"};
+        if (c.permissionsAsked) sequence.emplace_back("外部接口_取权限");
+        sequence.insert(sequence.end(), c.messages.size(), "外部接口_信息框");
+        EXPECT_EQ(checkSequence(), sequence);
         const auto trace = hostsupport::trace::entries();
         ASSERT_FALSE(trace.empty());
         EXPECT_EQ(trace.front().locationCode, "001_041_2001_001");
         // The previous opening's employee number was cleared when its window closed.
         EXPECT_EQ(trace.front().employeeNo, "");
+        if (c.windowShown == 0) {
+            // On entry and after each message; the version check and the rights report nothing.
+            std::vector<std::string> codes;
+            for (const auto& entry : trace)
+                codes.push_back(entry.locationCode);
+            EXPECT_EQ(codes, std::vector<std::string>(1 + c.messages.size(), "001_041_2001_001"));
+        }
 
         if (c.siblingTooOld) {
             ASSERT_TRUE(
@@ -153,6 +206,7 @@ TEST(FrameOpenTestManagement, ChecksInOrderAndOpensTheWindowOnlyForASignedInUser
                         "where file_name = 'hostpick.dll'"));
         }
     }
+    hostsupport::versions::clear();
 }
 
 // In the process itself, so that the module state can be read while the window is open.
@@ -206,6 +260,19 @@ TEST_F(FrameSignIn, AnEarlyReturnKeepsWhatTheStepsBeforeItSet) {
     EXPECT_EQ(testmanage::g_menuNo, "0420");
     EXPECT_EQ(testmanage::g_permissions, "{wrong}");
     EXPECT_EQ(testmanage::g_employeeNo, "1002") << "an empty employee number is never stored";
+
+    // Refused for handle 0 once the versions are met: the employee number is not stored either.
+    hostsupport::versions::queueAnswer(1);
+    {
+        MainWindowShowings showings;
+        testmanage::OpenTestManagement(0, "1001", "0430");
+        EXPECT_EQ(showings.count(), 0);
+    }
+    hostsupport::versions::clear();
+    EXPECT_EQ(testmanage::g_dbHandle, 0);
+    EXPECT_EQ(testmanage::g_menuNo, "0430");
+    EXPECT_EQ(testmanage::g_permissions, "{wrong}");
+    EXPECT_EQ(testmanage::g_employeeNo, "1002");
     testmanage::g_employeeNo.clear();
 }
 

@@ -151,7 +151,7 @@ class HostLayout : public ::testing::Test {
     // What every layout must keep: panes in order with nothing negative, the splitters and
     // every band's label and pager bar at their places between the panes, the pane buttons
     // in their pane's label row, the column's top and the bottom given.
-    static void expectConsistentColumn(int bottom) {
+    static void expectConsistentColumn(int bottom, int columnTop = kColumnTop) {
         const Rect p1 = rt::ui::geometry(ref(Pane1));
         const Rect p2 = rt::ui::geometry(ref(Pane2));
         const Rect p3 = rt::ui::geometry(ref(Pane3));
@@ -159,7 +159,7 @@ class HostLayout : public ::testing::Test {
         const Rect s2 = rt::ui::geometry(ref(Splitter2));
         for (const Rect& r : {p1, p2, p3})
             EXPECT_GE(r.height, 0);
-        EXPECT_EQ(p1.top, kColumnTop);
+        EXPECT_EQ(p1.top, columnTop);
         EXPECT_EQ(p3.top + p3.height, bottom);
         EXPECT_EQ(s1.height, 5);
         EXPECT_EQ(s2.height, 5);
@@ -187,7 +187,7 @@ class HostLayout : public ::testing::Test {
         EXPECT_EQ(rt::ui::geometry(ref(LeftList)), (Rect{8, 140, 180, 380}));
         EXPECT_EQ(rt::ui::geometry(ref(LeftLabel)), (Rect{8, 170, 180, 20}));
         EXPECT_EQ(rt::ui::geometry(ref(BannerLabel)), (Rect{200, 560, 580, 20}));
-        EXPECT_EQ(rt::ui::top(ref(ModuleLabel)), 10);
+        EXPECT_EQ(rt::ui::top(ref(ModuleLabel)), columnTop - 25);
     }
 
     static inline std::optional<testsupport::HostLibrary> library_;
@@ -353,6 +353,36 @@ TEST_F(HostLayout, PaneButtonsKeepTheirDistanceToTheRightEdgeOfTheirPane) {
     EXPECT_EQ(heights(), (std::array<int, 3>{133, 0, 267}));
     expectConsistentColumn(kColumnBottom);
     EXPECT_EQ(rt::ui::left(ref(FirstButton + 8)), 1200 - margin - 24);
+}
+
+// The interface options change the rows above the column (no banner, no toolbar); the module's
+// resize layout then moves the column's controls, all but the pane buttons, which only the pane
+// manager places, and gives pane 3 the rest of the column before the re-fit.
+TEST_F(HostLayout, PaneButtonsFollowTheirPanesWhenTheColumnMoves) {
+    registerColumn();
+    runAction_(window_, 2, 1);  // the shares as registered: 100, 100, 200
+    const int moved[] = {ModuleLabel, Pane1,  Pager1,    PagerButton1, Splitter1, RecordLabel,
+                         Pane2,       Pager2, Splitter2, TabLabel,     Pane3};
+    const struct {
+        const char* why;
+        int shift;
+        std::array<int, 3> heights;
+    } steps[] = {
+        {"a higher banner", 40, {90, 90, 180}},
+        {"no banner", -50, {103, 102, 205}},
+        {"as registered", 10, {100, 100, 200}},
+    };
+    int columnTop = kColumnTop;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.why);
+        for (int unitId : moved)
+            rt::ui::setTop(ref(unitId), rt::ui::top(ref(unitId)) + step.shift);
+        rt::ui::setHeight(ref(Pane3), kColumnBottom - rt::ui::top(ref(Pane3)));
+        columnTop += step.shift;
+        moveSplitter_(window_, 0, 0);
+        EXPECT_EQ(heights(), step.heights);
+        expectConsistentColumn(kColumnBottom, columnTop);
+    }
 }
 
 TEST_F(HostLayout, HandlesThatNameNothingAreLeftOut) {

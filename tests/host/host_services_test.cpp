@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hostsupport/call_journal.h"
+#include "hostsupport/version_script.h"
 #include "runtime/ui/message_box.h"
 #include "testsupport/host_library.h"
 #include "testsupport/qt_application.h"
@@ -147,6 +149,24 @@ TEST_F(HostServicesTest, VersionCheckRefusesWithOneMessageNamingTheFault) {
             ASSERT_TRUE(db.exec(c.undo));
         }
     }
+}
+
+// A scripted answer serves one call, whatever the list and the handle; then the host judges
+// again.
+TEST_F(HostServicesTest, VersionCheckTakesEachScriptedAnswerOnce) {
+    hostsupport::versions::clear();
+    hostsupport::journal::clear();
+    hostsupport::versions::queueAnswer(1);
+    hostsupport::versions::queueAnswer(0);
+    const std::string list = moduleRequirements({"libruntime.so"});
+    EXPECT_EQ(versionCheck(0, gbk(list).c_str()), 1);
+    EXPECT_EQ(check(list), 0);
+    EXPECT_TRUE(rt::ui::shownMessages().empty()) << "a scripted answer shows nothing";
+    EXPECT_EQ(hostsupport::journal::entriesOf("外部接口_版本需求检查").size(), 2U);
+
+    EXPECT_EQ(versionCheck(0, gbk(list).c_str()), 0) << "judged: no versions through handle 0";
+    EXPECT_EQ(rt::ui::shownMessages().size(), 1U);
+    EXPECT_NE(check(list), 0);
 }
 
 TEST_F(HostServicesTest, RightsPreferTheMenusOwnRowAndRefuseStrangers) {

@@ -3,11 +3,20 @@
 // the shown documents, and every outcome of deleting the chosen test record.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "forms/main_window_units.h"
@@ -18,6 +27,7 @@
 #include "hostsupport/location_trace.h"
 #include "module/register_windows.h"
 #include "records/main_window_commands.h"
+#include "records/main_window_record_display.h"
 #include "runtime/bytes.h"
 #include "runtime/files.h"
 #include "runtime/ui/bars.h"
@@ -30,7 +40,10 @@
 #include "runtime/ui/message_box.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
+#include "services/data_service.h"
+#include "services/test_record_tables.h"
 #include "testsupport/module_session.h"
+#include "testsupport/person_at_screen.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -62,6 +75,41 @@ long callsBesideReports() {
     return std::count_if(entries.begin(), entries.end(),
                          [](const auto& entry) { return entry.routine != "外部接口_错误报告"; });
 }
+
+std::string hexLiteral(const rt::Bytes& bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string text = "X'";
+    for (std::uint8_t byte : bytes) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text + "'";
+}
+
+// The person picks the item with that caption in the next real popup, by the keyboard.
+class PickInPopup {
+  public:
+    explicit PickInPopup(const char* caption) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, caption] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) {
+                if (++ticks_ > 500) poll_.stop();
+                return;
+            }
+            poll_.stop();
+            for (QAction* action : popup->actions()) {
+                if (action->text() == QString::fromUtf8(caption)) popup->setActiveAction(action);
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(popup, &enter);
+        });
+        poll_.start(10);
+    }
+
+  private:
+    QTimer poll_;
+    int ticks_ = 0;
+};
 
 class RecordsMenuCommands : public records_session::ModuleSessionTest {
   protected:
@@ -111,6 +159,39 @@ class RecordsMenuCommands : public records_session::ModuleSessionTest {
         rt::ui::queueMenuChoice(units::删除);
         rt::ui::toolbarUserArrow(kToolbar, buttonIndex("测试提交"));
     }
+
+    // Gives the record a test document, so that showing it shows something.
+    void giveDocument(std::int32_t id, const std::string& html) {
+        ASSERT_TRUE(db_.exec(
+            "update cs_gl set `测试备注`=" +
+            hexLiteral(testmanage::records::StoredDocument(rt::Bytes(html.begin(), html.end()))) +
+            " where id=" + std::to_string(id)));
+    }
+
+    std::string recordNumbers() {
+        return db_.scalar("select group_concat(`编号` order by id) from cs_gl");
+    }
+
+    // The test list filled as the host fills it, the record display bound, the window active.
+    static void showAllRecords() {
+        testmanage::BindRecordDisplayEvents();
+        rt::ui::bringToFront({testmanage::forms::MainWindow, 0});
+        rt::ui::processEvents();
+        ASSERT_TRUE(testmanage::g_dataService);
+        testmanage::g_dataService->RefreshMainLists();
+        rt::ui::processEvents();
+    }
+
+    // Whether a chosen record is on show, as the user sees it.
+    static bool recordShown() {
+        return !rt::ui::text(units::办公组件_BUG内容).empty() ||
+               rt::ui::isEnabled(units::打印测试内容);
+    }
+
+    static void openPrintMenu() {
+        rt::ui::queueMenuChoice(0);
+        rt::ui::toolbarUserArrow(kToolbar, buttonIndex("打印"));
+    }
 };
 
 TEST_F(RecordsMenuCommands, ToolbarCommandsGoByTheButtonsCaption) {
@@ -148,25 +229,77 @@ TEST_F(RecordsMenuCommands, ToolbarCommandsGoByTheButtonsCaption) {
     EXPECT_EQ(testmanage::g_dbHandle, 0);
 }
 
+// Puts a file aside for a scope and back after it, whatever the test does meanwhile.
+class MovedAside {
+  public:
+    explicit MovedAside(std::filesystem::path path) : path_(std::move(path)) {
+        std::filesystem::rename(path_, aside(), error_);
+    }
+    ~MovedAside() {
+        if (!error_) std::filesystem::rename(aside(), path_, error_);
+    }
+    MovedAside(const MovedAside&) = delete;
+    MovedAside& operator=(const MovedAside&) = delete;
+    bool moved() const { return !error_; }
+
+  private:
+    std::filesystem::path aside() const { return path_.string() + ".aside"; }
+    std::filesystem::path path_;
+    std::error_code error_;
+};
+
+// Removes a file when the scope ends, however the test leaves it.
+struct RemovedAtEnd {
+    std::filesystem::path path;
+    ~RemovedAtEnd() {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+};
+
+// The build puts the guide in help/ beside the programs, so 帮助 opens something on a fresh
+// clone; the compiled help comes first when there is one.
 TEST_F(RecordsMenuCommands, HelpOpensTheHelpFileOrSaysItIsMissing) {
     const std::string directory = rt::files::joinPath(rt::files::runDirectory(), "help");
     const std::string path = rt::files::joinPath(directory, "help_测试管理.chm");
+    const std::string guide = rt::files::joinPath(directory, "help_测试管理.html");
     ASSERT_FALSE(rt::files::exists(path)) << "a help file is in the way: " << path;
+    ASSERT_TRUE(rt::files::exists(guide)) << "the build did not copy the guide";
 
     rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
-    EXPECT_TRUE(rt::ui::shellOpened().empty());
-    const auto shown = rt::ui::shownMessages();
-    ASSERT_EQ(shown.size(), 1U);
-    EXPECT_NE(shown[0].text.find(path), std::string::npos) << shown[0].text;
+    EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{guide});
+    EXPECT_TRUE(rt::ui::shownMessages().empty());
 
-    const bool madeDirectory = std::filesystem::create_directory(directory);
     ASSERT_TRUE(rt::files::writeAll(path, rt::Bytes{'c', 'h', 'm'}));
-    rt::ui::clearShownMessages();
+    const RemovedAtEnd removeLater{path};
+    rt::ui::clearDialogQueues();
     rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
     EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{path});
     EXPECT_TRUE(rt::ui::shownMessages().empty());
+
+    // A desktop with no program for either file (this one, offscreen): the user learns which.
+    rt::ui::clearDialogQueues();
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    {
+        const testsupport::InteractiveScope person;
+        rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
+    }
+    EXPECT_EQ(rt::ui::shellOpened(), (std::vector<std::string>{path, guide}));
+    auto shown = rt::ui::shownMessages();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].text.find(guide), std::string::npos) << shown[0].text;
     std::filesystem::remove(path);
-    if (madeDirectory) std::filesystem::remove(directory);
+
+    // Neither file: where the help was looked for.
+    const MovedAside away(guide);
+    ASSERT_TRUE(away.moved());
+    rt::ui::clearDialogQueues();
+    rt::ui::clearShownMessages();
+    rt::ui::toolbarUserClick(kToolbar, buttonIndex("帮助"));
+    EXPECT_TRUE(rt::ui::shellOpened().empty());
+    shown = rt::ui::shownMessages();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].text.find(path), std::string::npos) << shown[0].text;
 }
 
 TEST_F(RecordsMenuCommands, TheArrowsPopTheirMenusAndThePrintMenuEnablesByModeAndRow) {
@@ -362,6 +495,105 @@ TEST_F(RecordsMenuCommands, RecordsThatMustStayAreNotDeleted) {
     EXPECT_EQ(db_.scalar("select count(*) from cs_gl where id=" + std::to_string(shared)), "0");
     EXPECT_EQ(count("cs_gl", "S1"), "1");
     EXPECT_EQ(count("cs_fj", "S1"), "2");
+}
+
+// Qt makes the first row current, unhighlighted, when the list gains the focus by any way but a
+// click; that record is nobody's choice, to show or to delete.
+TEST_F(RecordsMenuCommands, TheFocusAloneChoosesNoRecordToDelete) {
+    const std::int32_t first = insertRecord("T1");
+    insertRecord("T2");
+    ASSERT_NO_FATAL_FAILURE(giveDocument(first, "<p>第一条记录</p>"));
+    const ControlRef tree = units::树型框_BUG;
+
+    struct FocusCase {
+        const char* path;
+        std::function<void()> focusAndDelete;
+    };
+    const FocusCase cases[] = {
+        {"the 测试 popup closes on 删除",
+         [] {
+             // The list has the focus while it is refilled, and gets it back from the popup.
+             rt::ui::setFocus(kTestList);
+             testmanage::g_dataService->RefreshMainLists();
+             const PickInPopup person("删除");
+             const testsupport::InteractiveScope interactive;
+             rt::ui::toolbarUserArrow(kToolbar, buttonIndex("测试提交"));
+         }},
+        {"the list is focused from code",
+         [] {
+             testmanage::g_dataService->RefreshMainLists();
+             rt::ui::setFocus(kTestList);
+             chooseDelete();
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(showAllRecords());
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        rt::ui::setFocus(tree);
+        rt::ui::listClear(kTestList);
+        records_session::clearJournals();
+        rt::ui::clearMessageQueue();
+        // Consent to whatever the delete would ask, so that a wrong delete goes through.
+        for (int i = 0; i < 3; ++i)
+            rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+
+        c.focusAndDelete();
+        rt::ui::processEvents();
+
+        EXPECT_TRUE(rt::ui::hasFocus(kTestList));
+        EXPECT_EQ(rt::ui::listRowCount(kTestList), 2);
+        EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_022_00011"});
+        EXPECT_EQ(recordNumbers(), "T1,T2");
+        EXPECT_EQ(count("cs_fj", "T1"), "2");
+        EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_执行语句").empty());
+        EXPECT_EQ(rt::ui::listCurrentRow(kTestList), -1);
+        EXPECT_FALSE(traced("001_041_1001_009")) << "a record was shown";
+        openPrintMenu();
+        EXPECT_FALSE(recordShown());
+    }
+}
+
+TEST_F(RecordsMenuCommands, AfterADeleteNoRecordIsShownUntilOneIsChosen) {
+    const std::int32_t first = insertRecord("T1");
+    const std::int32_t second = insertRecord("T2");
+    ASSERT_NO_FATAL_FAILURE(giveDocument(first, "<p>第一条记录</p>"));
+    ASSERT_NO_FATAL_FAILURE(giveDocument(second, "<p>第二条记录</p>"));
+    ASSERT_NO_FATAL_FAILURE(showAllRecords());
+    rt::ui::setFocus(kTestList);
+    ASSERT_EQ(rt::ui::listRowValue(kTestList, 0), first);
+    rt::ui::listUserChoose(kTestList, 0);
+    ASSERT_EQ(rt::ui::text(units::办公组件_BUG内容), "第一条记录");
+
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    chooseDelete();
+    ASSERT_EQ(shownMessageCodes(), (std::vector<std::string>{"001_035_00041", "001_004_00008"}));
+    ASSERT_EQ(recordNumbers(), "T2");
+    ASSERT_EQ(rt::ui::listRowCount(kTestList), 1);
+
+    // The person leaves the window and comes back: the list gets the focus again.
+    records_session::clearJournals();
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        rt::ui::processEvents();
+    }
+    rt::ui::bringToFront({testmanage::forms::MainWindow, 0});
+    rt::ui::processEvents();
+    ASSERT_TRUE(rt::ui::hasFocus(kTestList));
+
+    EXPECT_EQ(rt::ui::listCurrentRow(kTestList), -1);
+    EXPECT_EQ(rt::ui::text(units::办公组件_BUG内容), "");
+    EXPECT_EQ(rt::ui::text(units::办公组件_反馈), "");
+    EXPECT_EQ(rt::ui::listRowCount(units::超级列表框_附件内容), 0);
+    EXPECT_FALSE(traced("001_041_1001_009")) << "a record was shown";
+    openPrintMenu();
+    EXPECT_FALSE(recordShown());
+
+    // Chosen by the user, the remaining record shows.
+    rt::ui::listUserChoose(kTestList, 0);
+    EXPECT_EQ(rt::ui::text(units::办公组件_BUG内容), "第二条记录");
 }
 
 }  // namespace

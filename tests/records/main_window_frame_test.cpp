@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -94,11 +97,12 @@ class RecordsMainWindowFrame : public records_session::ModuleSessionTest {
 
     static void closeMainWindow() { records_session::unloadMainWindow(); }
 
-    // The three panels that InitMainWindow adds come after those of the window definition.
-    static std::vector<std::string> lastPanels(int count) {
+    // Every panel of the status bar, in order: InitMainWindow's three take the place of the
+    // definition's empty ones.
+    static std::vector<std::string> panelTexts() {
         const ControlRef bar = units::状态条_提示信息;
         std::vector<std::string> texts;
-        for (int i = rt::ui::statusPanelCount(bar) - count; i < rt::ui::statusPanelCount(bar); ++i)
+        for (int i = 0; i < rt::ui::statusPanelCount(bar); ++i)
             texts.push_back(rt::ui::statusPanelText(bar, i));
         return texts;
     }
@@ -125,19 +129,15 @@ TEST_F(RecordsMainWindowFrame, OpensWithTheCaptionFromTheTitlesAndTheStartState)
         ASSERT_EQ(subtitles.size(), 1U);
         EXPECT_EQ(subtitles[0].arguments.at(1), "0410");
 
-        const std::vector<std::string> panels = lastPanels(3);
+        const std::vector<std::string> panels = panelTexts();
         ASSERT_EQ(panels.size(), 3U);
         EXPECT_EQ(panels[0], "操作员：1001");
         EXPECT_EQ(panels[1], "");
         const std::string after = serverDateText(db_);
         EXPECT_TRUE(panels[2] == before || panels[2] == after) << panels[2];
         const ControlRef bar = units::状态条_提示信息;
-        const int count = rt::ui::statusPanelCount(bar);
-        EXPECT_GT(rt::ui::statusPanelWidth(bar, count - 3), 0);
-        EXPECT_EQ(rt::ui::statusPanelWidth(bar, count - 2),
-                  rt::ui::statusPanelWidth(bar, count - 3));
-        EXPECT_EQ(rt::ui::statusPanelWidth(bar, count - 1),
-                  rt::ui::statusPanelWidth(bar, count - 3));
+        for (int panel = 0; panel < 3; ++panel)
+            EXPECT_EQ(rt::ui::statusPanelWidth(bar, panel), rt::ui::width(bar) / 3) << panel;
 
         // Both pager bars, empty until a list is loaded.
         for (ControlRef label : {units::标签_页, units::标签_页1})
@@ -186,9 +186,86 @@ TEST_F(RecordsMainWindowFrame, AServerTimeTheHostCannotGiveLeavesTheDatePanelEmp
     const auto times = hostsupport::journal::entriesOf("外部接口_取服务器时间");
     ASSERT_EQ(times.size(), 1U);
     EXPECT_EQ(times[0].arguments.at(0), std::to_string(gone));
-    EXPECT_EQ(lastPanels(3), (std::vector<std::string>{"操作员：1001", "", ""}));
+    EXPECT_EQ(panelTexts(), (std::vector<std::string>{"操作员：1001", "", ""}));
     // The titles fail on that connection too, and the caption is built from the empty texts.
     EXPECT_EQ(rt::ui::text(kWindow), " - ");
+}
+
+// What the person sees at the foot of the window: the operator, an empty panel and the date,
+// each a third of the width, after every resize too.
+TEST_F(RecordsMainWindowFrame, TheStatusPanelsShareTheBarAtEverySize) {
+    openMainWindow();
+    QWidget* bar = widgetOfMainWindow("状态条_提示信息");
+    ASSERT_NE(bar, nullptr);
+    const std::string date = panelTexts().back();
+    for (const auto& [width, height] :
+         {std::pair{1000, 700}, std::pair{1300, 800}, std::pair{640, 480}, std::pair{1000, 700}}) {
+        SCOPED_TRACE(std::to_string(width) + " × " + std::to_string(height));
+        const rt::ui::Rect now = rt::ui::geometry(kWindow);
+        rt::ui::setGeometry(kWindow, {now.left, now.top, width, height});
+        rt::ui::processEvents();
+        ASSERT_EQ(rt::ui::clientWidth(kWindow), width);
+
+        EXPECT_EQ(panelTexts(), (std::vector<std::string>{"操作员：1001", "", date}));
+        bar->layout()->activate();
+        std::vector<QLabel*> shown;
+        for (QLabel* label : bar->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(bar)) shown.push_back(label);
+        }
+        std::sort(shown.begin(), shown.end(),
+                  [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+        ASSERT_EQ(shown.size(), 3U);
+        EXPECT_EQ(shown[0]->text(), QString::fromUtf8("操作员：1001"));
+        EXPECT_EQ(shown[2]->text(), QString::fromUtf8(date.c_str()));
+        for (int panel = 0; panel < 3; ++panel) {
+            EXPECT_EQ(rt::ui::statusPanelWidth(units::状态条_提示信息, panel), width / 3) << panel;
+            EXPECT_EQ(shown[static_cast<std::size_t>(panel)]->width(), width / 3) << panel;
+        }
+    }
+}
+
+// The thin handlers of the toolbar, the search and the filter report again once the
+// controller's operation has returned, as after any call of a class operation.
+TEST_F(RecordsMainWindowFrame, TheToolbarSearchAndFilterHandlersReportAfterTheirOperation) {
+    struct HandlerCase {
+        const char* name;
+        ControlRef source;
+        rt::ui::Event event;
+        int index;
+        const char* handlerCode;
+        const char* operationCode;
+    };
+    const HandlerCase cases[] = {
+        // 测试提交 on the button itself: the operation runs and does nothing.
+        {"toolbar", units::工具条_BUG处理, rt::ui::Event::Clicked, 2, "001_041_2003_023",
+         "001_041_1001_010"},
+        {"查询", units::超级按钮_查询, rt::ui::Event::Clicked, -1, "001_041_2003_030",
+         "001_041_1001_013"},
+        {"筛选", units::超级按钮_筛选, rt::ui::Event::Clicked, -1, "001_041_2003_018",
+         "001_041_1001_005"},
+        {"filter combo", units::组合框_筛选, rt::ui::Event::SelectionChanged, -1,
+         "001_041_2003_019", "001_041_1001_006"},
+    };
+    openMainWindow();
+    ASSERT_EQ(rt::ui::toolbarCaption(units::工具条_BUG处理, 2), "测试提交");
+    rt::ui::comboSetIndex(units::组合框_筛选, -1);  // no list chosen: the filter shows no dialog
+    for (const HandlerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        records_session::clearJournals();
+        rt::ui::EventArgs args;
+        args.index = c.index;
+        rt::ui::raise(c.source, c.event, args);
+        // The operation's own reports, however many, stand for its call.
+        std::vector<std::string> seen;
+        for (const std::string& code : traceCodes()) {
+            const bool call = code == c.operationCode;
+            if (code != c.handlerCode && !call) continue;
+            if (!call || seen.empty() || seen.back() != code) seen.push_back(code);
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{c.handlerCode, c.operationCode, c.handlerCode}));
+        ASSERT_FALSE(traceCodes().empty());
+        EXPECT_EQ(traceCodes().back(), c.handlerCode);
+    }
 }
 
 struct OptionsCase {

@@ -391,16 +391,22 @@ TEST_F(RecordsNavigation, FirstPageButtonsShowTheQueryTheListHoldsNow) {
     EXPECT_TRUE(shownMessageCodes().empty());
     EXPECT_TRUE(listStatements().empty());
 
-    // The module list holds P01's modules; a tree node chosen since does not change that.
+    // The module list holds P01's modules.
     chooseProjectP01();
-    pickMode(2);
-    chooseNode(itemOf("界面测试"));
     rt::ui::listClear(kModules);
     hostsupport::journal::clear();
     click(units::超级按钮_首页);
     EXPECT_EQ(rowValues(kModules), sorted({moduleId("M01", "P01"), moduleId("M02", "P01")}));
     EXPECT_EQ(listStatements(),
               std::vector<std::string>{"select * from cs_mklb where `所属项目` ='P01'"});
+
+    // A mode switch and a tree node empty it, and P01's modules are no longer its query.
+    pickMode(2);
+    chooseNode(itemOf("界面测试"));
+    hostsupport::journal::clear();
+    click(units::超级按钮_首页);
+    EXPECT_TRUE(rowValues(kModules).empty());
+    EXPECT_TRUE(listStatements().empty());
 
     // The test list holds a query that no tree node would build (as after a search).
     const std::string searched = "select * from cs_gl where `模块编号` ='M02'";

@@ -3,6 +3,9 @@
 // save and open, with stored file names that try to leave the user's folder.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +38,10 @@
 #include "runtime/ui/windows.h"
 #include "services/test_record_tables.h"
 #include "testsupport/module_session.h"
+#include "testsupport/person_at_screen.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
+#include "testsupport/widgets.h"
 
 namespace {
 
@@ -359,6 +364,46 @@ TEST_F(RecordsRecordDisplay, OpeningReplacesAFileButNeverFollowsALink) {
     controller().OpenAttachment(kFeedbackAttachments);
     EXPECT_EQ(readText(present), "new");
     EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{present.string()});
+}
+
+// A type that no program of the desktop takes: the copy is written all the same and the user
+// learns where it lies, instead of seeing nothing happen.
+TEST_F(RecordsRecordDisplay, OpeningATypeNoProgramTakesTellsWhereTheCopyLies) {
+    const std::string content("\x00\x01\xfe\xff", 4);
+    const std::int32_t id = insertAttachment("CS-045", "测试附件", "数据.tmzq7", content);
+    showAttachmentRow(kTestAttachments, "数据.tmzq7", id);
+    const fs::path written = fs::path(userFolder_) / "数据.tmzq7";
+
+    // Without a person the shell starts nothing and answers that the file was taken.
+    controller().OpenAttachment(kTestAttachments);
+    EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{written.string()});
+    EXPECT_TRUE(rt::ui::shownMessages().empty());
+
+    rt::ui::clearDialogQueues();
+    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+    {
+        const testsupport::InteractiveScope person;
+        controller().OpenAttachment(kTestAttachments);
+    }
+    EXPECT_EQ(readText(written), content);
+    EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{written.string()});
+    const auto messages = rt::ui::shownMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "提示");
+    EXPECT_NE(messages[0].text.find(written.string()), std::string::npos) << messages[0].text;
+}
+
+// The pager bars' page labels show five-digit page counts whole at the window's font.
+TEST_F(RecordsRecordDisplay, PageLabelsHoldFiveDigitPageCounts) {
+    const std::string caption = rt::ui::text(units::window);
+    for (const ControlRef label : {units::标签_页, units::标签_页1}) {
+        rt::ui::setText(label, "50251/50251");
+        const QLabel* widget = testsupport::childOf<QLabel>(
+            caption.c_str(), label == units::标签_页 ? "标签_页" : "标签_页1");
+        ASSERT_NE(widget, nullptr);
+        const int needed = QFontMetrics(widget->font()).horizontalAdvance(widget->text());
+        EXPECT_LE(needed, widget->contentsRect().width()) << widget->text().toStdString();
+    }
 }
 
 TEST_F(RecordsRecordDisplay, SaveAsWritesTheChosenPathAndTellsWhenItCannot) {

@@ -127,14 +127,16 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          false,
          "O'B",
-         "select * from cs_gl where `编号`='O\\'B' or `模块编号`='O\\'B' or `测试类型`='O\\'B'",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci='O\\'B' or `模块编号` collate "
+         "gbk_chinese_ci='O\\'B' or `测试类型` collate gbk_chinese_ci='O\\'B'",
          units::超级列表框_BUG显示,
          {"O'B"}},
         {2,
          -1,
          false,
          "a\\b",
-         "select * from cs_gl where `编号`='a\\\\b' or `模块编号`='a\\\\b' or `测试类型`='a\\\\b'",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci='a\\\\b' or `模块编号` collate "
+         "gbk_chinese_ci='a\\\\b' or `测试类型` collate gbk_chinese_ci='a\\\\b'",
          units::超级列表框_BUG显示,
          {"a\\b"}},
         // Without the tick '%' is no wildcard of an equal match.
@@ -142,14 +144,16 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          false,
          "5%",
-         "select * from cs_gl where `编号`='5%' or `模块编号`='5%' or `测试类型`='5%'",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci='5%' or `模块编号` collate "
+         "gbk_chinese_ci='5%' or `测试类型` collate gbk_chinese_ci='5%'",
          units::超级列表框_BUG显示,
          {"5%"}},
         {0,
          -1,
          false,
          "",
-         "select * from cs_gl where `编号`='' or `模块编号`='' or `测试类型`=''",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci='' or `模块编号` collate "
+         "gbk_chinese_ci='' or `测试类型` collate gbk_chinese_ci=''",
          units::超级列表框_BUG显示,
          {""}},
         // A lone backslash is a backslash, not the escape of the '%' after it.
@@ -157,15 +161,17 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          true,
          "\\",
-         "select * from cs_gl where `编号` like '%\\\\\\\\%' or `模块编号` like '%\\\\\\\\%' or "
-         "`测试类型` like '%\\\\\\\\%'",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%\\\\\\\\%' or `模块编号` "
+         "collate gbk_chinese_ci like '%\\\\\\\\%' or "
+         "`测试类型` collate gbk_chinese_ci like '%\\\\\\\\%'",
          units::超级列表框_BUG显示,
          {"a\\b"}},
         {2,
          -1,
          true,
          "乗",
-         "select * from cs_gl where `编号` like '%乗%' or `模块编号` like '%乗%' or `测试类型` "
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%乗%' or `模块编号` "
+         "collate gbk_chinese_ci like '%乗%' or `测试类型` collate gbk_chinese_ci "
          "like "
          "'%乗%'",
          units::超级列表框_BUG显示,
@@ -174,7 +180,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          true,
          "%",
-         "select * from cs_gl where `编号` like '%%%' or `模块编号` like '%%%' or `测试类型` like "
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%%%' or `模块编号` collate "
+         "gbk_chinese_ci like '%%%' or `测试类型` collate gbk_chinese_ci like "
          "'%%%'",
          units::超级列表框_BUG显示,
          {"", "5%", "O'B", "T1", "a\\b", "axb", "乗1"}},
@@ -182,7 +189,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          true,
          "",
-         "select * from cs_gl where `编号` like '%%' or `模块编号` like '%%' or `测试类型` like "
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%%' or `模块编号` collate "
+         "gbk_chinese_ci like '%%' or `测试类型` collate gbk_chinese_ci like "
          "'%%'",
          units::超级列表框_BUG显示,
          {"", "5%", "O'B", "T1", "a\\b", "axb", "乗1"}},
@@ -191,7 +199,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          2,
          false,
          "a_b",
-         "select * from cs_gl where `编号` like 'a_b' or `模块编号` like 'a_b' or `测试类型` like "
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like 'a_b' or `模块编号` collate "
+         "gbk_chinese_ci like 'a_b' or `测试类型` collate gbk_chinese_ci like "
          "'a_b'",
          units::超级列表框_BUG显示,
          {"a\\b", "axb"}},
@@ -199,7 +208,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          2,
          true,
          "'",
-         "select * from cs_gl where `编号` like '%\\'%' or `模块编号` like '%\\'%' or `测试类型` "
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%\\'%' or `模块编号` "
+         "collate gbk_chinese_ci like '%\\'%' or `测试类型` collate gbk_chinese_ci "
          "like '%\\'%'",
          units::超级列表框_BUG显示,
          {"O'B"}},
@@ -207,7 +217,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          0,
          false,
          "P'%",
-         "select * from cs_item where `编号` like 'P\\'%' or `名称` like 'P\\'%' or `负责人` like "
+         "select * from cs_item where `编号` collate gbk_chinese_ci like 'P\\'%' or `名称` collate "
+         "gbk_chinese_ci like 'P\\'%' or `负责人` collate gbk_chinese_ci like "
          "'P\\'%'",
          units::超级列表框_项目,
          {"P'2"}},
@@ -215,7 +226,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          0,
          true,
          "乗",
-         "select * from cs_item where `编号` like '%乗%' or `名称` like '%乗%' or `负责人` like "
+         "select * from cs_item where `编号` collate gbk_chinese_ci like '%乗%' or `名称` collate "
+         "gbk_chinese_ci like '%乗%' or `负责人` collate gbk_chinese_ci like "
          "'%乗%'",
          units::超级列表框_项目,
          {"P1"}},
@@ -223,7 +235,8 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          1,
          false,
          "M_",
-         "select * from cs_mklb where `模块编号` like 'M_' or `模块名称` like 'M_' or `负责人员` "
+         "select * from cs_mklb where `模块编号` collate gbk_chinese_ci like 'M_' or `模块名称` "
+         "collate gbk_chinese_ci like 'M_' or `负责人员` collate gbk_chinese_ci "
          "like 'M_'",
          units::超级列表框_模块,
          {"M1"}},
@@ -231,8 +244,9 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          1,
          true,
          "a\\b",
-         "select * from cs_mklb where `模块编号` like '%a\\\\\\\\b%' or `模块名称` like "
-         "'%a\\\\\\\\b%' or `负责人员` like '%a\\\\\\\\b%'",
+         "select * from cs_mklb where `模块编号` collate gbk_chinese_ci like '%a\\\\\\\\b%' or "
+         "`模块名称` collate gbk_chinese_ci like "
+         "'%a\\\\\\\\b%' or `负责人员` collate gbk_chinese_ci like '%a\\\\\\\\b%'",
          units::超级列表框_模块,
          {"M1"}},
         // No scope chosen: no list is searched, and the display is still emptied.
@@ -365,7 +379,8 @@ TEST_F(RecordsSearch, TheFilterButtonOpensTheFilterList) {
     std::vector<std::string> codes;
     for (const auto& entry : hostsupport::trace::entries())
         codes.push_back(entry.locationCode);
-    EXPECT_EQ(codes, (std::vector<std::string>{"001_041_2003_018", "001_041_1001_005"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"001_041_2003_018", "001_041_1001_005",
+                                               "001_041_2003_018"}));
 }
 
 }  // namespace

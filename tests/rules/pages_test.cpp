@@ -100,6 +100,36 @@ TEST_P(PagerTurnAnswer, ShowsThePageAskedOrTheHostsLast) {
 INSTANTIATE_TEST_SUITE_P(Rules, PagerTurnAnswer, ::testing::ValuesIn(kTurnAnswerCases),
                          caseName<TurnAnswerCase>);
 
+// Asking for the stored last page: the host shows the page asked, or its own last when there
+// are fewer, and answers its count; only a count above the page asked leaves the end unshown.
+struct LastPageCase {
+    // The row's name in place of its bytes in the ctest entry.
+    friend void PrintTo(const LastPageCase& row, std::ostream* out) { *out << row.name; }
+    const char* name;
+    std::int32_t asked;
+    std::int32_t answer;
+    std::int32_t askAgain;
+};
+
+const LastPageCase kLastPageCases[] = {
+    {"CountUnchanged", 3, 3, 0},
+    {"RowsAdded", 3, 5, 5},
+    {"RowsAddedFarBeyond", 1, 2147483647, 2147483647},
+    {"RowsGone", 3, 2, 0},
+    {"AllRowsGone", 3, 0, 0},
+    {"FailedFill", 3, -1, 0},
+};
+
+class PagerLastPage : public ::testing::TestWithParam<LastPageCase> {};
+
+TEST_P(PagerLastPage, IsAskedAgainOnlyWhenTheCountGrew) {
+    const LastPageCase& c = GetParam();
+    EXPECT_EQ(rules::lastPageAgain(c.asked, c.answer), c.askAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PagerLastPage, ::testing::ValuesIn(kLastPageCases),
+                         caseName<LastPageCase>);
+
 struct BarCase {
     // The row's name in place of its bytes in the ctest entry.
     friend void PrintTo(const BarCase& row, std::ostream* out) { *out << row.name; }

@@ -52,8 +52,12 @@ const SeriesCase kSeriesCases[] = {
      "M01_test_3_",
      {"M01_test_3_5", "M01_test_3_9223372036854775807"},
      "M01_test_3_6"},
-    // The database matched the prefix case-insensitively; those bytes are not compared again.
-    {"PrefixBytesAreNotComparedAgain", "M01_test_3_", {"m01_TEST_3_7"}, "M01_test_3_8"},
+    // Codes of another letter case are other modules and test types.
+    {"PrefixOfAnotherCaseCountsZero",
+     "M01_test_3_",
+     {"m01_TEST_3_7", "M01_TEST_3_8", "M01_test_3_2"},
+     "M01_test_3_3"},
+    {"PrefixWithABlankCountsZero", "M2 _test_3_", {"M2_test_3_15", "M2 _test_3_1"}, "M2 _test_3_2"},
     {"MultibytePrefix", "乗_test_3_", {"乗_test_3_4", "乗_test_3_x"}, "乗_test_3_5"},
 };
 

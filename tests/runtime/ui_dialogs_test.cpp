@@ -146,6 +146,25 @@ TEST_F(UiDialogs, ShellOpenRecordsThePathAndStartsNothing) {
     EXPECT_TRUE(rt::ui::shellOpened().empty());
 }
 
+// With a person at the screen the desktop is asked; no program takes this made-up type.
+TEST_F(UiDialogs, ShellOpenAnswersFalseForATypeNoProgramTakes) {
+    const QTemporaryDir directory;
+    ASSERT_TRUE(directory.isValid());
+    const QString path = directory.filePath("数据.tmzq7");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\x01\xfe\xff", 4));
+    }
+    bool opened = true;
+    {
+        const InteractiveScope interactive;
+        opened = rt::ui::shellOpen(path.toStdString());
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{path.toStdString()});
+}
+
 TEST_F(UiDialogs, FiltersBecomeQtNameFilters) {
     const struct {
         const char* filter;

@@ -6,9 +6,12 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTreeView>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -317,6 +320,83 @@ TEST_F(UiLists, ReportUserChoicesRaiseTheirEvents) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event, Event::DoubleClicked);
     EXPECT_EQ(events[0].index, 1);
+}
+
+// Qt makes the first row current, without highlighting it, when a list that has no current row
+// gains the focus by any way but a click; nobody chose that row.
+TEST_F(UiLists, ReportFocusWithoutAClickChoosesNoRow) {
+    QWidget* top = report->window();
+    top->show();
+    top->activateWindow();
+    rt::ui::processEvents();
+    ASSERT_TRUE(top->isActiveWindow());
+    auto* elsewhere = widgetNamed<QComboBox>("lists_plain");
+    ASSERT_NE(elsewhere, nullptr);
+
+    const auto closePopup = [top] {
+        QMenu popup(top);
+        popup.addAction("x");
+        popup.popup(top->mapToGlobal(QPoint(40, 40)));
+        rt::ui::processEvents();
+        popup.close();
+        rt::ui::processEvents();
+    };
+    const auto closeMessageBox = [top] {
+        QMessageBox box(QMessageBox::Information, "t", "m", QMessageBox::Ok, top);
+        box.open();
+        rt::ui::processEvents();
+        box.done(QMessageBox::Ok);
+        // The window manager's part: the window under the box is active again.
+        top->activateWindow();
+        rt::ui::processEvents();
+    };
+    const struct {
+        const char* path;
+        bool focusFirst;  // the list has the focus before it is filled
+        std::function<void()> focus;
+    } paths[] = {
+        {"focus from code", false, [] { rt::ui::setFocus(kReport); }},
+        {"popup closed", true, closePopup},
+        {"message box closed", true, closeMessageBox},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        rt::ui::listClear(kReport);
+        elsewhere->setFocus(Qt::OtherFocusReason);
+        if (p.focusFirst) rt::ui::setFocus(kReport);
+        fillReport(3);
+        ASSERT_FALSE(report->currentIndex().isValid());
+        events.clear();
+
+        p.focus();
+        ASSERT_TRUE(report->hasFocus());
+        // The fixture reaches the fault: Qt did set a current index, and highlighted nothing.
+        ASSERT_TRUE(report->currentIndex().isValid());
+        EXPECT_FALSE(report->selectionModel()->hasSelection());
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(rt::ui::listCurrentRow(kReport), -1);
+
+        // Clicking the row that Qt made current is a choice.
+        const int qtCurrent = report->currentIndex().row();
+        click(report->viewport(), rowCenter(qtCurrent));
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, Event::ItemChosen);
+        EXPECT_EQ(events[0].index, qtCurrent);
+        EXPECT_EQ(rt::ui::listCurrentRow(kReport), qtCurrent);
+    }
+
+    // Code that says it is the user's choice raises it; the row is highlighted.
+    events.clear();
+    rt::ui::listUserChoose(kReport, 2);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, Event::ItemChosen);
+    EXPECT_EQ(events[0].index, 2);
+    EXPECT_EQ(events[0].value, 102);
+    EXPECT_EQ(rt::ui::listCurrentRow(kReport), 2);
+    EXPECT_TRUE(report->selectionModel()->isRowSelected(2, QModelIndex()));
+    rt::ui::listUserChoose(kReport, 7);
+    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(rt::ui::listCurrentRow(kReport), 2);
 }
 
 TEST_F(UiLists, ReportCheckBoxesAndImages) {

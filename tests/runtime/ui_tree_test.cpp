@@ -395,6 +395,22 @@ TEST_F(UiTree, BlockAppendsThousandsOfNodesInOneCall) {
               static_cast<int>(expected.size()) - 1);
 }
 
+// A narrow tree cuts long texts (the date tree's day nodes); the tooltip shows them whole, however
+// the item came or changed.
+TEST_F(UiTree, EveryItemHasItsTextAsTooltip) {
+    const int year = rt::ui::treeAdd(kRef, -1, "2025年", 0, 1, 1);
+    const int month = rt::ui::treeAdd(kRef, year, "2025年03月", 0, 1, 2);
+    rt::Bytes block;
+    rt::ui::treeBlockAppendNode(block, "2025年03月12日", 0, 1, 0, 3, 3);
+    rt::ui::treeBlockAppendNode(block, "2025年03月13日", 0, 1, 0, 3, 3);
+    ASSERT_TRUE(rt::ui::treeAppendBlock(kRef, block));
+    rt::ui::treeSetText(kRef, month, "2025年04月");
+    ASSERT_EQ(rt::ui::treeCount(kRef), 4);
+    for (QTreeWidgetItem* item : widgetOrder())
+        EXPECT_EQ(item->toolTip(0).toStdString(), item->text(0).toStdString());
+    EXPECT_EQ(widgetOrder().at(1)->toolTip(0).toStdString(), "2025年04月");
+}
+
 TEST_F(UiTree, MalformedBlockAddsNothing) {
     rt::ui::treeAdd(kRef, -1, "existing", 0, 0, 1);
     auto node = [](rt::Bytes& block, int depth) {

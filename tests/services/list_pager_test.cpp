@@ -3,6 +3,7 @@
 // for, and the bar's handlers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +18,13 @@
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
 #include "module/register_windows.h"
+#include "rules/pages.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/lists.h"
+#include "runtime/ui/message_box.h"
+#include "runtime/ui/report_list.h"
+#include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
 #include "services/list_pager.h"
 #include "testsupport/module_session.h"
@@ -337,13 +342,41 @@ TEST_F(RecordsListPager, BarAfterEachSequenceOfOperations) {
          {{Step::LoadIntoOtherList}},
          {"1/3", "0", kPages3, "1", kAtFirst, 1, 3},
          {"1"}},
-        {"first page finds nothing: the module bar is left alone",
+        {"first page finds nothing: the module bar shows no rows",
          Bar::Modules,
          7,
          3,
          {{Step::Load}, {Step::GoTo, 2}, {Step::KeepRows, 0}, {Step::First}},
-         {"2/3", "3", kPages3, "2", kAllOn, 0, 0},
+         {"0/0", "0", {"0"}, "0", kAllOff, 0, 0},
          {"1", "2", "1"}},
+        {"last page finds nothing: the module bar shows no rows",
+         Bar::Modules,
+         7,
+         3,
+         {{Step::Load}, {Step::GoTo, 2}, {Step::KeepRows, 0}, {Step::Last}},
+         {"0/0", "0", {"0"}, "0", kAllOff, 0, 0},
+         {"1", "2", "3"}},
+        {"last page of a grown query names the page shown",
+         Bar::Tests,
+         7,
+         3,
+         {{Step::Load}, {Step::AddRows, 6}, {Step::Last}},
+         {"5/5", "1", kPages3, "", kAtLast, 5, 5},
+         {"1", "3", "5"}},
+        {"last page of a grown query from a middle page",
+         Bar::Modules,
+         7,
+         3,
+         {{Step::Load}, {Step::GoTo, 2}, {Step::AddRows, 6}, {Step::Last}},
+         {"5/5", "1", kPages3, "", kAtLast, 5, 5},
+         {"1", "2", "3", "5"}},
+        {"last page of a shrunk query is the host's last",
+         Bar::Modules,
+         13,
+         3,
+         {{Step::Load}, {Step::KeepRows, 4}, {Step::Last}},
+         {"2/2", "1", kPages5, "2", kAtLast, 2, 2},
+         {"1", "5"}},
         {"first page finds nothing: the test bar is emptied",
          Bar::Tests,
          7,
@@ -402,13 +435,32 @@ TEST_F(RecordsListPager, BarAfterEachSequenceOfOperations) {
          {{Step::Load}, {Step::Next}, {Step::Previous}, {Step::Last}, {Step::GoTo, 1}},
          {"0/0", "0", {"0"}, "0", kAllOff, 0, 0},
          {"1"}},
-        {"a failed turn keeps the page and the bar",
+        {"a failed turn keeps the page and counts the rows left",
          Bar::Modules,
          7,
          3,
          {{Step::Load}, {Step::GoTo, 2}, {Step::BreakTable}, {Step::Next}},
-         {"2/3", "3", kPages3, "2", kAllOn, 2, 3},
+         {"2/3", "0", kPages3, "2", kAllOn, 2, 3},
          {"1", "2", "3"}},
+        {"a failed last page keeps the page and counts the rows left",
+         Bar::Modules,
+         7,
+         3,
+         {{Step::Load}, {Step::GoTo, 2}, {Step::BreakTable}, {Step::Last}},
+         {"2/3", "0", kPages3, "2", kAllOn, 2, 3},
+         {"1", "2", "3"}},
+        {"after a failed last page the next one starts from the page shown",
+         Bar::Tests,
+         7,
+         3,
+         {{Step::Load},
+          {Step::GoTo, 2},
+          {Step::BreakTable},
+          {Step::Last},
+          {Step::MendTable},
+          {Step::Last}},
+         {"3/3", "1", kPages3, "3", kAtLast, 3, 3},
+         {"1", "2", "3", "3"}},
         {"after a failed turn the next one starts from the page shown",
          Bar::Tests,
          7,
@@ -492,6 +544,13 @@ TEST_F(RecordsListPager, ReportsAroundTheHostCallAndTheRefresh) {
          {{Step::Load}},
          {Step::Previous},
          {"001_041_1008_004"}},
+        {"last page asked again after rows came",
+         Bar::Tests,
+         7,
+         {{Step::Load}, {Step::AddRows, 6}},
+         {Step::Last},
+         {"001_041_1008_003", "001_041_1008_003", "001_041_1008_003", "001_041_1008_007",
+          "001_041_1008_003"}},
     };
     for (const TraceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -589,6 +648,100 @@ TEST_F(RecordsListPager, PickingTheEmptyEntryAsksNothing) {
     EXPECT_EQ(traceCodes(), (std::vector<std::string>{"001_041_2003_039", "001_041_1008_006",
                                                       "001_041_2003_039"}));
     expectBar(readBar(pagerOf(Bar::Modules)), {"0/0", "0", {"0"}, "0", kAllOff, 0, 0});
+}
+
+// What the main window does to a paged list without going through its pager: the mode switch and
+// a tree node empty both lists, a search for projects or modules empties the test records, and a
+// delete reloads them.
+enum class Elsewhere { PickMode, ChooseDateNode, Search, DeleteChosenRecord };
+
+// A bar that describes the list above it: its label names the pager's page and count, its row
+// label the rows that list holds, and its buttons lead only to other pages.
+void expectDescribesItsList(const ListPager& pager) {
+    const testmanage::rules::PagerBar bar =
+        testmanage::rules::pagerBar(pager.currentPage, pager.pageCount);
+    EXPECT_EQ(rt::ui::text(pager.pageLabel), bar.pageText);
+    EXPECT_EQ(rt::ui::text(pager.rowLabel), std::to_string(rt::ui::listRowCount(pager.pagedList)));
+    EXPECT_EQ(rt::ui::isEnabled(pager.firstButton), bar.firstEnabled) << "first";
+    EXPECT_EQ(rt::ui::isEnabled(pager.previousButton), bar.previousEnabled) << "previous";
+    EXPECT_EQ(rt::ui::isEnabled(pager.nextButton), bar.nextEnabled) << "next";
+    EXPECT_EQ(rt::ui::isEnabled(pager.lastButton), bar.lastEnabled) << "last";
+}
+
+// Both bars stand on their last page first; a list emptied elsewhere then has the bar of no
+// query, which loads nothing.
+TEST_F(RecordsListPager, ABarDescribesItsListWhateverEmptiedOrReloadedIt) {
+    struct ElsewhereCase {
+        const char* name;
+        Elsewhere path;
+        int value;  // the grouping mode, or the search scope
+        std::vector<Bar> emptied;
+    };
+    const std::vector<ElsewhereCase> cases = {
+        {"grouping mode 提交时间", Elsewhere::PickMode, 0, {Bar::Modules, Bar::Tests}},
+        {"grouping mode 测试类型", Elsewhere::PickMode, 2, {Bar::Modules, Bar::Tests}},
+        {"a date node chosen lists no module", Elsewhere::ChooseDateNode, 0, {Bar::Modules}},
+        {"a search for projects", Elsewhere::Search, 0, {Bar::Tests}},
+        {"a search for modules", Elsewhere::Search, 1, {Bar::Tests}},
+        {"a delete reloads both lists", Elsewhere::DeleteChosenRecord, 0, {}},
+    };
+    const BarState noQuery = {"0/0", "0", {"0"}, "0", kAllOff, 0, 0};
+    for (const ElsewhereCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        openMainWindow(13, 3);
+        for (Bar bar : {Bar::Modules, Bar::Tests}) {
+            run(bar, {Step::Load});
+            run(bar, {Step::Last});
+        }
+        switch (c.path) {
+            case Elsewhere::PickMode:
+                rt::ui::comboUserPick(units::组合框_BUG, c.value);
+                rt::ui::processEvents();
+                break;
+            case Elsewhere::ChooseDateNode: {
+                rt::ui::comboUserPick(units::组合框_BUG, c.value);
+                rt::ui::processEvents();
+                for (Bar bar : {Bar::Modules, Bar::Tests})
+                    run(bar, {Step::Load});
+                ASSERT_GT(rt::ui::treeCount(units::树型框_BUG), 0);
+                rt::ui::treeSetCurrent(units::树型框_BUG, 0);
+                rt::ui::EventArgs args;
+                args.index = 0;
+                rt::ui::raise(units::树型框_BUG, rt::ui::Event::ItemChosen, args);
+                break;
+            }
+            case Elsewhere::Search:
+                rt::ui::setText(units::编辑框_查询, "M1");
+                rt::ui::comboSetIndex(units::组合框_查找范围, c.value);
+                rt::ui::raise(units::超级按钮_查询, rt::ui::Event::Clicked);
+                break;
+            case Elsewhere::DeleteChosenRecord:
+                rt::ui::listSetCurrentRow(units::超级列表框_BUG显示, 0);
+                rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+                rt::ui::raise(units::删除, rt::ui::Event::Clicked);
+                rt::ui::clearMessageQueue();
+                EXPECT_EQ(db_.scalar("select count(*) from cs_gl"), "12");
+                break;
+        }
+        for (Bar bar : {Bar::Modules, Bar::Tests}) {
+            SCOPED_TRACE(bar == Bar::Modules ? "module bar" : "test bar");
+            const ListPager& pager = pagerOf(bar);
+            expectDescribesItsList(pager);
+            if (std::find(c.emptied.begin(), c.emptied.end(), bar) == c.emptied.end()) continue;
+            expectBar(readBar(pager), noQuery);
+
+            // No button, and no page of the combo, brings back a page of the query it held.
+            clearJournals();
+            for (ControlRef button :
+                 {pager.firstButton, pager.previousButton, pager.nextButton, pager.lastButton})
+                rt::ui::raise(button, rt::ui::Event::Clicked);
+            rt::ui::comboUserPick(pager.pageCombo, 0);
+            EXPECT_TRUE(pagesAsked().empty());
+            EXPECT_EQ(rt::ui::listRowCount(pager.pagedList), 0);
+            expectBar(readBar(pager), noQuery);
+        }
+        closeMainWindow();
+    }
 }
 
 }  // namespace

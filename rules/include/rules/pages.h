@@ -21,6 +21,11 @@ bool isPageOf(std::int32_t page, std::int32_t pageCount);
 // last count, and the host then shows its last page.
 std::int32_t pageAfterAnswer(std::int32_t page, std::int32_t pageCount);
 
+// The page to ask for again after asking for the stored last page `asked` and hearing of
+// `answer` pages: rows came since the count was stored, so the page shown is not the last.
+// 0 when the page shown is the last one, or there is none.
+std::int32_t lastPageAgain(std::int32_t asked, std::int32_t answer);
+
 struct PagerBar {
     std::string pageText;  // "current/count"
     bool firstEnabled = false;

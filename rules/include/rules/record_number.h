@@ -14,9 +14,8 @@ class RecordNumberSeries {
   public:
     explicit RecordNumberSeries(std::string prefix);
 
-    // A stored number that the series' LIKE prefix matched. Its first prefix-length bytes are
-    // not compared again: the collation matched them, maybe in another letter case, and the
-    // unique key takes such numbers as equal too.
+    // A stored number; one that does not begin with the prefix byte for byte is of another
+    // series (codes that differ in letter case or blanks name other modules and test types).
     void consider(std::string_view number);
     // The prefix and one more than the largest running number considered.
     std::string next() const;

@@ -1,14 +1,20 @@
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "qt_values.h"
 #include "runtime/ui/presence.h"
+#include "runtime/ui/translations.h"
 #include "runtime/ui/windows.h"
 
 namespace rt::ui {
@@ -62,7 +68,33 @@ void setUpFonts() {
     QApplication::setFont(QFont(QString::fromUtf8("宋体"), 9));
 }
 
+// The catalogue in use; installed on the application, which outlives it.
+QTranslator*& installedTranslator() {
+    static QTranslator* translator = nullptr;
+    return translator;
+}
+
 }  // namespace
+
+bool useQtTranslations(const std::string& directory) {
+    QTranslator*& installed = installedTranslator();
+    if (installed != nullptr) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = detail::qText(directory);
+    // Whatever the locale, the windows speak Chinese: a Chinese locale only picks the variant.
+    const QLocale system = QLocale::system();
+    const bool loaded =
+        (system.language() == QLocale::Chinese &&
+         translator->load(system, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) ||
+        translator->load(QStringLiteral("qtbase_zh_CN"), folder);
+    if (!loaded || !QCoreApplication::installTranslator(translator.get())) return false;
+    installed = translator.release();
+    return true;
+}
 
 bool ensureApplication() {
     static bool fontsSet = false;
@@ -79,6 +111,8 @@ bool ensureApplication() {
     if (!fontsSet) {
         fontsSet = true;
         setUpFonts();
+        // Without the catalogues Qt's dialogs stay English; nothing else depends on them.
+        useQtTranslations(detail::utf8Text(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
     }
     return true;
 }

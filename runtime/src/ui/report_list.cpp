@@ -116,6 +116,10 @@ void listSetCurrentRow(ControlRef ref, int row) {
     if (auto* list = findAs<ReportListControl>(ref)) list->setCurrentRow(row);
 }
 
+void listUserChoose(ControlRef ref, int row) {
+    if (auto* list = findAs<ReportListControl>(ref)) list->userChoose(row);
+}
+
 void listSetCheckBoxes(ControlRef ref, bool on) {
     if (ReportModel* model = modelOf(ref)) model->setCheckBoxes(on);
 }

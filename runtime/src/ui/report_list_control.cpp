@@ -267,16 +267,11 @@ ReportListControl::ReportListControl(LiveWindow& window, const UnitDef& unit, QW
     view_->header()->setStretchLastSection(false);
     view_->header()->setSectionsMovable(false);
 
-    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, guard_.get(),
-                     [this](const QModelIndex& current, const QModelIndex&) {
-                         if (fromCode_ > 0 || !current.isValid()) return;
-                         EventArgs args;
-                         args.index = current.row();
-                         if (const auto* entry = model_->row(current.row())) {
-                             args.value = entry->value;
-                         }
-                         raise(Event::ItemChosen, args);
-                     });
+    // Qt makes a row current without highlighting it when the list gains the focus by a popup,
+    // a dialog or code; only the highlighted row is chosen, so the selection decides.
+    QObject::connect(
+        view_->selectionModel(), &QItemSelectionModel::selectionChanged, guard_.get(),
+        [this](const QItemSelection&, const QItemSelection&) { onSelectionChanged(); });
     model_->onUserCheck = [this](int row) {
         if (fromCode_ > 0) return;
         EventArgs args;
@@ -348,8 +343,11 @@ void ReportListControl::removeRow(int row) {
 
 int ReportListControl::currentRow() const {
     if (!model()) return -1;
-    QModelIndex current = view_->selectionModel()->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    // One row at most: the selection is single and by rows.
+    for (const QItemSelectionRange& range : view_->selectionModel()->selection()) {
+        if (range.isValid()) return range.top();
+    }
+    return -1;
 }
 
 void ReportListControl::setCurrentRow(int row) {
@@ -367,6 +365,15 @@ void ReportListControl::setCurrentRow(int row) {
     view_->scrollTo(index);
 }
 
+void ReportListControl::userChoose(int row) {
+    if (!model() || !model_->row(row)) return;
+    setCurrentRow(row);
+    EventArgs args;
+    args.index = row;
+    args.value = model_->row(row)->value;
+    raise(Event::ItemChosen, args);
+}
+
 int ReportListControl::addImage(const Bytes& image) {
     if (!model()) return -1;
     QImage decoded;
@@ -382,6 +389,18 @@ int ReportListControl::addImage(const Bytes& image) {
                           scaled);
     }
     return model_->addImage(QIcon(cell));
+}
+
+void ReportListControl::onSelectionChanged() {
+    const int row = currentRow();
+    const QModelIndex now = row >= 0 ? model_->index(row, 0) : QModelIndex();
+    const bool newChoice = now.isValid() && now != QModelIndex(chosen_);
+    chosen_ = now;
+    if (fromCode_ > 0 || !newChoice) return;
+    EventArgs args;
+    args.index = row;
+    args.value = model_->row(row)->value;
+    raise(Event::ItemChosen, args);
 }
 
 void ReportListControl::onPress(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QTreeView>
@@ -113,8 +114,10 @@ class ReportListControl : public Control {
     int columnWidth(int column) const;
     void clearRows();
     void removeRow(int row);
+    // The highlighted row, -1 for none; Qt's current index alone chooses nothing.
     int currentRow() const;
     void setCurrentRow(int row);
+    void userChoose(int row);
     int addImage(const Bytes& image);
 
   private:
@@ -130,6 +133,7 @@ class ReportListControl : public Control {
         ReportListControl& owner_;
     };
 
+    void onSelectionChanged();
     void onPress(QMouseEvent* event);
     void onRightPress(QMouseEvent* event);
     void onDoubleClick(QMouseEvent* event);
@@ -138,6 +142,8 @@ class ReportListControl : public Control {
     ReportModel* model_ = nullptr;  // a child of the view
     std::unique_ptr<QObject> guard_;
     int fromCode_ = 0;
+    // The highlighted row last seen: choosing it again by a click is no new choice.
+    QPersistentModelIndex chosen_;
 };
 
 }  // namespace rt::ui::detail

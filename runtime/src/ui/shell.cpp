@@ -1,5 +1,8 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <mutex>
@@ -24,6 +27,23 @@ ShellRecord& record() {
     return instance;
 }
 
+// The desktop's launcher starts even for a type no program takes, and answers that it did; the
+// desktop's own table of programs is asked first. Unknown (no xdg-mime) leaves it to the launcher.
+bool noProgramFor(const QString& file) {
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return false;
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return false;
+    return process.readAllStandardOutput().trimmed().isEmpty();
+}
+
 }  // namespace
 
 namespace detail {
@@ -46,7 +66,9 @@ bool shellOpen(const std::string& path) {
     // Without a person nothing is started; the caller goes on as if the program had opened.
     if (personRuledOut()) return true;
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(qText(path)));
+    const QString file = qText(path);
+    if (noProgramFor(file)) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 std::vector<std::string> shellOpened() {

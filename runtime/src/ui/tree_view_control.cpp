@@ -77,6 +77,13 @@ std::optional<std::vector<BlockNode>> parseBlock(const Bytes& block, int depthBe
     return nodes;
 }
 
+// The tooltip shows a text that the tree's width cuts.
+void setItemText(QTreeWidgetItem* item, std::string_view text) {
+    const QString shown = qText(text);
+    item->setText(0, shown);
+    item->setToolTip(0, shown);
+}
+
 bool isWithin(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) {
     for (; item; item = item->parent()) {
         if (item == ancestor) return true;
@@ -186,7 +193,7 @@ int TreeViewControl::add(int parentIndex, std::string_view text, int image, int 
     item->image = image;
     item->selectedImage = selectedImage;
     item->value = value;
-    item->setText(0, qText(text));
+    setItemText(item, text);
     item->setIcon(0, iconFor(image, selectedImage));
 
     int index = parentItem ? indexAfterSubtree(parentItem, parentIndex) : count();
@@ -273,7 +280,7 @@ int TreeViewControl::findValue(std::int32_t value) {
 }
 
 void TreeViewControl::setNodeText(int index, std::string_view text) {
-    if (TreeNode* item = node(index)) item->setText(0, qText(text));
+    if (TreeNode* item = node(index)) setItemText(item, text);
 }
 
 int TreeViewControl::current() {
@@ -422,7 +429,7 @@ bool TreeViewControl::appendBlock(const Bytes& block) {
         item->image = entry.image;
         item->selectedImage = entry.selectedImage;
         item->value = entry.value;
-        item->setText(0, qText(entry.text));
+        setItemText(item, entry.text);
         item->setIcon(0, iconFor(entry.image, entry.selectedImage));
         std::size_t parentLevel = static_cast<std::size_t>(entry.depth) - 1;
         if (parentLevel == 0) {

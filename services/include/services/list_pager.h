@@ -11,6 +11,7 @@ namespace testmanage {
 // Binds one of MainWindow's report lists to its navigation bar and remembers the last query,
 // whose pages the host fills into the list. pageCount is never negative and currentPage stays
 // within 1 … pageCount (0 when there are no rows); no page below 1 or above pageCount is asked.
+// The bar names the page the list shows and counts the rows it holds.
 class ListPager {
   public:
     // Reports the instance's destroy code, then releases scheme and statement.
@@ -29,6 +30,9 @@ class ListPager {
     void GoToPage(std::int32_t page);
     // Sets the bar from pageCount and currentPage.
     void RefreshNavigator();
+    // For a list emptied or filled without this pager: the bar shows no pages, and the query is
+    // forgotten so that no button brings a page of it back.
+    void ForgetQuery();
 
     rt::ui::ControlRef firstButton;
     rt::ui::ControlRef lastButton;
@@ -53,9 +57,15 @@ class ListPager {
   private:
     // The host fills the list with one page of the stored query and answers the page count.
     std::int32_t askPage(std::int32_t page, std::int32_t flag) const;
-    // A page of the stored query that exists; the bar stays as it was when the host fails.
+    // A page of the stored query that exists; when the host fails the bar keeps its page.
     void turnTo(std::string_view code, std::int32_t page);
     void setPageButtonsEnabled(bool enabled);
+    // The bar of a query without rows, with the single combo entry "0".
+    void showNoRows();
+    // A loading operation found no rows.
+    void showEmptyAnswer(std::string_view code);
+    // After a failed turn the host may have emptied the list.
+    void countRowsHeld();
 };
 
 // Bind the module list's bar (g_moduleListPager) and the test-record list's bar

@@ -43,8 +43,9 @@ struct FontChoice {
 };
 RT_API std::optional<FontChoice> fontDialog(const FontChoice& initial);
 
-// Opens a file with the program the desktop associates with it; false when none started. While
-// personRuledOut() (presence.h) it starts nothing and answers true.
+// Opens a file with the program the desktop associates with it; false when the desktop has no
+// program for the file's type or none started. While personRuledOut() (presence.h) it starts
+// nothing and answers true.
 RT_API bool shellOpen(const std::string& path);
 
 // Test hooks.

@@ -10,7 +10,8 @@
 #include "runtime/ui/control_ref.h"
 
 // Report list views: columns, rows with a row value (the record's id), cell texts, a row image,
-// check boxes. Choosing a row raises ItemChosen (index); a right click RightClicked.
+// check boxes. A user's choice of a row (a click, a key move, listUserChoose) raises ItemChosen
+// (index); the focus alone chooses none. A right click raises RightClicked.
 namespace rt::ui {
 
 enum class Alignment { Left = 0, Right = 1, Center = 2 };
@@ -36,8 +37,12 @@ RT_API std::int32_t listRowValue(ControlRef ref, int row);
 RT_API void listSetRowValue(ControlRef ref, int row, std::int32_t value);
 RT_API int listRowImage(ControlRef ref, int row);
 RT_API void listSetRowImage(ControlRef ref, int row, int image);
-RT_API int listCurrentRow(ControlRef ref);  // -1 for none
+RT_API int listCurrentRow(ControlRef ref);  // the highlighted row, -1 for none
+// Highlights the row as the current one (-1: none), without an event.
 RT_API void listSetCurrentRow(ControlRef ref, int row);
+// A user's choice of the row, as the widget reports it: current, highlighted and ItemChosen,
+// also for the row already chosen. Nothing for a row that does not exist.
+RT_API void listUserChoose(ControlRef ref, int row);
 
 RT_API void listSetCheckBoxes(ControlRef ref, bool on);
 RT_API bool listRowChecked(ControlRef ref, int row);
