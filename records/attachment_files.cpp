@@ -13,15 +13,19 @@ std::optional<std::string> AttachmentFileName(std::string_view storedName) {
     return std::string(last);
 }
 
-std::optional<std::string> WriteUserFolderFile(std::string_view storedName,
-                                               const rt::Bytes& content) {
+std::optional<std::string> UserFolderPath(std::string_view storedName) {
     const std::optional<std::string> name = AttachmentFileName(storedName);
     if (!name) return std::nullopt;
     const std::string folder = rt::files::userTempDirectory();
     if (folder.empty()) return std::nullopt;
-    std::string path = rt::files::joinPath(folder, *name);
+    return rt::files::joinPath(folder, *name);
+}
+
+std::optional<std::string> WriteUserFolderFile(std::string_view storedName,
+                                               const rt::Bytes& content) {
+    std::optional<std::string> path = UserFolderPath(storedName);
     // writeAll refuses a link or any other non-regular file at the path.
-    if (!rt::files::writeAll(path, content)) return std::nullopt;
+    if (!path || !rt::files::writeAll(*path, content)) return std::nullopt;
     return path;
 }
 

@@ -17,7 +17,6 @@
 #include "records/main_window_controller.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
-#include "runtime/files.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
@@ -41,14 +40,15 @@ std::string chosenRecordStatement(std::int32_t id) {
            std::to_string(id) + "'";
 }
 
-// The row's bytes, or nullopt when the query failed or the attachment is gone.
-std::optional<rt::Bytes> readCurrentAttachment(rt::ui::ControlRef list, const char* code) {
+// The current row's attachment id, or nullopt when the query failed or the attachment is gone.
+// Its bytes are not read here: a record set would hold them whole, twice.
+std::optional<std::int32_t> currentStoredAttachment(rt::ui::ControlRef list, const char* code) {
     const std::int32_t id = rt::ui::listRowValue(list, rt::ui::listCurrentRow(list));
     const rt::db::RecordSet attachment(host::queryRecordSet(
-        g_dbHandle, "select `附件` from cs_fj where `id`=" + std::to_string(id)));
+        g_dbHandle, "select `id` from cs_fj where `id`=" + std::to_string(id)));
     reportLocation(code);
     if (!attachment.valid() || rt::db::atEnd(attachment.handle())) return std::nullopt;
-    return rt::db::fieldBytes(attachment.handle(), "附件");
+    return id;
 }
 
 std::string currentFileName(rt::ui::ControlRef list) {
@@ -156,8 +156,8 @@ void MainWindowController::ShowTestRecord() {
 void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
     constexpr const char* kCode = "001_041_1001_011";
     reportLocation(kCode);
-    const std::optional<rt::Bytes> content = readCurrentAttachment(list, kCode);
-    if (!content) return;
+    const std::optional<std::int32_t> id = currentStoredAttachment(list, kCode);
+    if (!id) return;
 
     rt::ui::SaveFileRequest request;
     request.filter = dialogFilter(fileDialog);
@@ -165,7 +165,8 @@ void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
     request.fileName = records::AttachmentFileName(currentFileName(list)).value_or("");
     const std::string path = rt::ui::saveFileDialog(request);
     if (path.empty()) return;
-    if (rt::files::writeAll(path, *content)) return;
+    // An attachment deleted while the dialog was open is left unsaved, as one deleted before.
+    if (records::CopyAttachmentToFile(*id, path) != records::AttachmentCopy::NotWritten) return;
     rt::ui::messageBox("错误", "无法将附件保存到“" + path + "”，请检查该位置是否可以写入。",
                        rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Error);
 }
@@ -173,11 +174,12 @@ void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
 void MainWindowController::OpenAttachment(rt::ui::ControlRef list) {
     constexpr const char* kCode = "001_041_1001_012";
     reportLocation(kCode);
-    const std::optional<rt::Bytes> content = readCurrentAttachment(list, kCode);
-    if (!content) return;
-    const std::optional<std::string> path =
-        records::WriteUserFolderFile(currentFileName(list), *content);
+    const std::optional<std::int32_t> id = currentStoredAttachment(list, kCode);
+    if (!id) return;
+    const std::optional<std::string> path = records::UserFolderPath(currentFileName(list));
     if (!path) return;
+    // The copy never replaces a file through a link planted at the path.
+    if (records::CopyAttachmentToFile(*id, *path) != records::AttachmentCopy::Written) return;
     if (rt::ui::shellOpen(*path)) return;
     // Otherwise the click would seem to do nothing, with the copy already written.
     rt::ui::messageBox("提示", "没有可以打开此类文件的程序。附件已保存在：" + *path,

@@ -16,7 +16,9 @@ namespace {
 // Replaces the first occurrence only, as the stored form asks for.
 void replaceFirst(std::string& text, std::string_view from, std::string_view to) {
     const std::size_t at = text.find(from);
-    if (at != std::string::npos) text.replace(at, from.size(), to);
+    // Built anew rather than replaced in place, which GCC 12 flags with a false -Wrestrict.
+    if (at != std::string::npos)
+        text = text.substr(0, at).append(to).append(text, at + from.size());
 }
 
 // A column's name and the text that goes into it.

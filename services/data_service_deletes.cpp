@@ -63,7 +63,7 @@ bool runDelete(std::string_view code, std::string_view table,
         if (!literal) return false;
         if (!first) sql += " and ";
         first = false;
-        sql += "`" + std::string(column) + "`=" + *literal;
+        sql.append("`").append(column).append("`=").append(*literal);
     }
     const bool deleted = host::executeStatement(g_dbHandle, sql) != 0;
     reportLocation(code);

@@ -125,10 +125,8 @@ void ListPager::LoadQuery(std::int32_t connection, std::int32_t list, std::strin
         return;
     }
     currentPage = 1;
-    rt::ui::comboClear(pageCombo);
-    for (std::int32_t page = 1; page <= pageCount; ++page) {
-        rt::ui::comboAdd(pageCombo, std::to_string(page), page);
-    }
+    // One entry per page, as numbers the combo computes: 50 000 pages cost no item each.
+    rt::ui::comboSetNumberRange(pageCombo, 1, pageCount);
     rt::ui::setEnabled(firstButton, true);
     rt::ui::setEnabled(lastButton, true);
     RefreshNavigator();

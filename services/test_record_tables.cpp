@@ -1,12 +1,15 @@
 #include "services/test_record_tables.h"
 
+#include <array>
 #include <optional>
+#include <span>
 
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "rules/attachment_size.h"
 #include "runtime/compression.h"
 #include "runtime/db.h"
+#include "runtime/files.h"
 
 namespace testmanage::records {
 namespace {
@@ -16,6 +19,30 @@ constexpr int kStoredSizeDecimals = 2;
 void appendLittleEndian32(rt::Bytes& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
         out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+std::array<std::uint8_t, 4> littleEndian32(std::size_t value) {
+    const auto number = static_cast<std::uint32_t>(value);
+    return {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8),
+            static_cast<std::uint8_t>(number >> 16), static_cast<std::uint8_t>(number >> 24)};
+}
+
+// The bundle's pieces in order, each a view of the numbers or of a content where it lies.
+std::string sizeTextOfContents(const std::vector<std::span<const std::uint8_t>>& contents) {
+    if (contents.empty()) return rules::megabyteText(0, kStoredSizeDecimals);
+    std::vector<std::array<std::uint8_t, 4>> numbers;
+    numbers.reserve(contents.size() + 1);
+    numbers.push_back(littleEndian32(contents.size()));
+    for (const auto& content : contents)
+        numbers.push_back(littleEndian32(content.size()));
+    std::vector<std::span<const std::uint8_t>> pieces;
+    pieces.reserve(2 * contents.size() + 1);
+    pieces.emplace_back(numbers[0]);
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        pieces.emplace_back(numbers[i + 1]);
+        pieces.push_back(contents[i]);
+    }
+    return rules::megabyteText(rt::compression::compressedSize(pieces), kStoredSizeDecimals);
 }
 
 }  // namespace
@@ -65,9 +92,38 @@ rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents) {
 }
 
 std::string AttachmentSizeText(const std::vector<rt::Bytes>& contents) {
-    const std::size_t packed =
-        contents.empty() ? 0 : rt::compression::compress(AttachmentBundle(contents)).size();
-    return rules::megabyteText(packed, kStoredSizeDecimals);
+    return sizeTextOfContents(
+        std::vector<std::span<const std::uint8_t>>(contents.begin(), contents.end()));
+}
+
+std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending) {
+    std::vector<std::span<const std::uint8_t>> contents;
+    contents.reserve(pending.size());
+    for (const PendingAttachment& entry : pending)
+        contents.emplace_back(entry.data);
+    return sizeTextOfContents(contents);
+}
+
+AttachmentCopy CopyAttachmentToFile(std::int64_t attachmentId, const std::string& path) {
+    const std::string sql = "select `附件` from cs_fj where `id`=" + std::to_string(attachmentId);
+    bool asked = false;
+    bool writeFailed = false;
+    rt::db::FieldRead read = rt::db::FieldRead::Failed;
+    const bool written = rt::files::writeInPieces(path, [&](const rt::files::PieceWriter& write) {
+        asked = true;
+        read = rt::db::readFirstField(g_dbHandle, sql,
+                                      [&](const std::uint8_t* data, std::size_t size) {
+                                          writeFailed = !write(data, size);
+                                          return !writeFailed;
+                                      });
+        return read == rt::db::FieldRead::Read;
+    });
+    if (written) return AttachmentCopy::Written;
+    // Not even opened, or the bytes came but the file would not take them.
+    if (!asked || writeFailed || read == rt::db::FieldRead::Read) {
+        return AttachmentCopy::NotWritten;
+    }
+    return AttachmentCopy::Unread;
 }
 
 rt::Bytes StoredDocument(const rt::Bytes& document) {

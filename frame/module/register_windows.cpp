@@ -1,6 +1,7 @@
 #include "module/register_windows.h"
 
 #include "forms/window_definitions.h"
+#include "records/attachment_list_window.h"
 #include "records/main_window_frame.h"
 #include "runtime/ui/windows.h"
 
@@ -9,6 +10,8 @@ namespace testmanage {
 void registerWindows() {
     rt::ui::registerWindow(forms::mainWindowDefinition());
     BindMainWindowEvents();
+    rt::ui::registerWindow(forms::attachmentListWindowDefinition());
+    BindAttachmentListWindowEvents();
 }
 
 }  // namespace testmanage

@@ -37,7 +37,7 @@ std::string describeDatabase(const rt::db::ConnectParams& params) {
         where = "through socket " + params.socket;
     } else {
         where = "on " + (params.host.empty() ? std::string("localhost") : params.host);
-        if (params.port != 0) where += ":" + std::to_string(params.port);
+        if (params.port != 0) where.append(":").append(std::to_string(params.port));
     }
     return "database \"" + params.database + "\" " + where + " as user \"" + params.user + "\"";
 }

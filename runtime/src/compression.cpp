@@ -33,7 +33,56 @@ class Inflater {
     bool ready_ = false;
 };
 
+class Deflater {
+  public:
+    Deflater() { ready_ = deflateInit(&stream_, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~Deflater() {
+        if (ready_) deflateEnd(&stream_);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    bool ready() const { return ready_; }
+    z_stream& stream() { return stream_; }
+
+  private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
 }  // namespace
+
+std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pieces) {
+    std::size_t plainSize = 0;
+    for (const auto& piece : pieces)
+        plainSize += piece.size();
+    if (plainSize > kMaxPlainSize) return 0;
+    Deflater deflater;
+    if (!deflater.ready()) return 0;
+    z_stream& stream = deflater.stream();
+    // The same parameters as compress2, fed in pieces: zlib then writes the same stream.
+    std::uint8_t scratch[1 << 16];
+    const auto run = [&](int flush) {
+        int result = Z_OK;
+        do {
+            stream.next_out = scratch;
+            stream.avail_out = sizeof scratch;
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR) return false;
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+        return true;
+    };
+    for (const auto& piece : pieces) {
+        if (piece.empty()) continue;
+        stream.next_in = const_cast<Bytef*>(piece.data());
+        stream.avail_in = static_cast<uInt>(piece.size());
+        if (!run(Z_NO_FLUSH)) return 0;
+    }
+    stream.next_in = nullptr;
+    stream.avail_in = 0;
+    if (!run(Z_FINISH)) return 0;
+    return kHeaderSize + stream.total_out;
+}
 
 Bytes compress(const Bytes& plain) {
     if (plain.size() > kMaxPlainSize) return {};

@@ -11,6 +11,8 @@ using detail::Connection;
 // Each piece is one packet, well under any max_allowed_packet; the server joins them, so the
 // whole content may be as large as the server's max_allowed_packet.
 constexpr std::size_t kPieceBytes = 1 << 20;
+// What the sink of a read takes at a time: few calls, and a piece of any size it can hold.
+constexpr std::size_t kReadPieceBytes = 1 << 20;
 
 // A name goes between back quotes; one that holds a back quote could close them.
 bool isQuotableName(std::string_view name) {
@@ -25,7 +27,65 @@ void failFromStatement(Connection& c, MYSQL_STMT* statement, std::string_view co
     c.fail(std::move(text));
 }
 
+// Results beyond the first (a procedure call) would leave the connection out of step.
+void discardFurtherResults(MYSQL* mysql) {
+    while (mysql_more_results(mysql) && mysql_next_result(mysql) == 0) {
+        detail::ResultPtr extra(mysql_store_result(mysql));
+    }
+}
+
 }  // namespace
+
+FieldRead readFirstField(std::int32_t connection, std::string_view sql, const PieceSink& sink) {
+    Connection* c = detail::findConnection(connection);
+    if (!c) return FieldRead::Failed;
+    c->beginStatement();
+    const auto gbkSql = gbk::fromUtf8(sql);
+    if (!gbkSql) {
+        c->fail(std::string(detail::kNotGbk));
+        return FieldRead::Failed;
+    }
+    MYSQL* mysql = c->mysql.get();
+    if (mysql_real_query(mysql, gbkSql->data(), gbkSql->size()) != 0) {
+        c->failFromClient("the query failed");
+        return FieldRead::Failed;
+    }
+    // Unbuffered: each row is read into the library's buffer and not copied again.
+    detail::ResultPtr result(mysql_use_result(mysql));
+    if (!result) {
+        if (mysql_field_count(mysql) == 0) {
+            c->fail("the statement returns no result set");
+        } else {
+            c->failFromClient("cannot read the result of the query");
+        }
+        discardFurtherResults(mysql);
+        return FieldRead::Failed;
+    }
+    FieldRead outcome = FieldRead::NoRow;
+    if (MYSQL_ROW row = mysql_fetch_row(result.get()); row && mysql_num_fields(result.get()) > 0) {
+        outcome = FieldRead::Read;
+        const unsigned long length = mysql_fetch_lengths(result.get())[0];
+        const auto* data = reinterpret_cast<const std::uint8_t*>(row[0]);
+        for (unsigned long done = 0; data && done < length;) {
+            const std::size_t piece = std::min<std::size_t>(kReadPieceBytes, length - done);
+            if (!sink(data + done, piece)) {
+                c->fail("the value was not taken whole");
+                outcome = FieldRead::Failed;
+                break;
+            }
+            done += piece;
+        }
+    } else if (mysql_errno(mysql) != 0) {
+        c->failFromClient("cannot read the result of the query");
+        outcome = FieldRead::Failed;
+    }
+    // The connection takes no other statement before every row has been read.
+    while (mysql_fetch_row(result.get()) != nullptr) {
+    }
+    result.reset();
+    discardFurtherResults(mysql);
+    return outcome;
+}
 
 bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
                 std::string_view condition, const Bytes& content) {

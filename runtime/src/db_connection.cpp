@@ -56,10 +56,12 @@ const char* orNull(const std::string& text) {
 
 // Where a connection goes, for error texts: never the password.
 std::string describe(const ConnectParams& params) {
-    std::string where = params.socket.empty()
-                            ? (params.host.empty() ? std::string("localhost") : params.host) +
-                                  (params.port ? ":" + std::to_string(params.port) : std::string())
-                            : params.socket;
+    std::string where =
+        params.socket.empty()
+            ? (params.host.empty() ? std::string("localhost") : params.host) +
+                  (params.port ? std::string(":").append(std::to_string(params.port))
+                               : std::string())
+            : params.socket;
     return "'" + params.user + "' at " + where;
 }
 

@@ -52,10 +52,10 @@ class TemporaryName {
     bool kept_ = false;
 };
 
-bool writeFully(int fd, const Bytes& content) {
+bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -93,6 +93,13 @@ std::optional<Bytes> readAll(const std::string& path) {
 }
 
 bool writeAll(const std::string& path, const Bytes& content) {
+    return writeInPieces(path, [&content](const PieceWriter& write) {
+        return write(content.data(), content.size());
+    });
+}
+
+bool writeInPieces(const std::string& path,
+                   const std::function<bool(const PieceWriter&)>& produce) {
     if (path.empty() || path.back() == '/') return false;
     struct stat existing {};
     const bool replacing = ::lstat(path.c_str(), &existing) == 0;
@@ -115,9 +122,11 @@ bool writeAll(const std::string& path, const Bytes& content) {
     }
     if (!file) return false;
     if (replacing && ::fchmod(file->get(), existing.st_mode & 07777) != 0) return false;
-    if (!writeFully(file->get(), content) || ::fsync(file->get()) != 0 || !file->close()) {
-        return false;
-    }
+    const int fd = file->get();
+    const PieceWriter write = [fd](const std::uint8_t* data, std::size_t size) {
+        return writeFully(fd, data, size);
+    };
+    if (!produce(write) || ::fsync(fd) != 0 || !file->close()) return false;
     if (::rename(temporary->path().c_str(), path.c_str()) != 0) return false;
     temporary->keep();
     return true;

@@ -157,7 +157,8 @@ TEST(FrameModuleExports, InterfaceTextDeclaresThePublicRoutinesByteForByte) {
 }
 
 std::string runTesthost(const std::string& verb) {
-    const std::string command = "'" + testsupport::buildDir() + "/bin/testhost' " + verb;
+    std::string command = "'";
+    command += testsupport::buildDir() + "/bin/testhost' " + verb;
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (pipe == nullptr) return {};
     std::string out;

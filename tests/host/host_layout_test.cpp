@@ -128,8 +128,10 @@ class HostLayout : public ::testing::Test {
     static std::string handle(int unitId) { return std::to_string(rt::ui::handleOf(ref(unitId))); }
     static std::string handles(std::initializer_list<int> units) {
         std::string text;
-        for (int u : units)
-            text += (text.empty() ? "" : ",") + handle(u);
+        for (int u : units) {
+            if (!text.empty()) text += ',';
+            text += handle(u);
+        }
         return text;
     }
     static std::string buttonHandles() {

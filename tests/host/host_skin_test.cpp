@@ -26,6 +26,12 @@ namespace {
 using Colour = std::int32_t();
 using Path = const char*();
 
+// Pictures are told apart as texts: GCC 12 at -O3 reports a false -Wstringop-overread when
+// byte vectors are ordered.
+std::string textOf(const rt::Bytes& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 QImage imageOf(const rt::Bytes& bytes) {
     QImage image;
     image.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
@@ -150,11 +156,11 @@ TEST_F(HostSkin, PictureGroupsHoldADrawnPictureAtEveryIndexTheModuleNames) {
             EXPECT_TRUE(hasDrawing(imageOf(rt::ui::pictureFromGroup(bytes, index))))
                 << "picture " << index;
         }
-        std::set<rt::Bytes> distinct;
+        std::set<std::string> distinct;
         for (int index : group.named) {
             const rt::Bytes picture = rt::ui::pictureFromGroup(bytes, index);
             EXPECT_NE(picture, generic) << "picture " << index << " is the generic one";
-            distinct.insert(picture);
+            distinct.insert(textOf(picture));
         }
         // No two named pictures alike: in the super-button group not even a state of one.
         EXPECT_EQ(distinct.size(), group.named.size());
@@ -181,7 +187,7 @@ TEST_F(HostSkin, BannerAndPaneButtonPicturesAreImages) {
     EXPECT_EQ(banner.size(), QSize(800, 60));
     EXPECT_TRUE(hasDrawing(banner));
 
-    std::set<rt::Bytes> pictures;
+    std::set<std::string> pictures;
     for (const char* kind : {"最小化", "最大化", "恢复"}) {
         for (const char* state : {"正常", "点燃", "禁止", "按下"}) {
             const std::string name = std::string("外部接口_界面色_取") + kind + state + "图片";
@@ -190,7 +196,7 @@ TEST_F(HostSkin, BannerAndPaneButtonPicturesAreImages) {
             const QImage image = imageOf(bytes);
             EXPECT_EQ(image.size(), QSize(16, 16));
             EXPECT_TRUE(hasDrawing(image));
-            pictures.insert(bytes);
+            pictures.insert(textOf(bytes));
         }
     }
     EXPECT_EQ(pictures.size(), 12u);

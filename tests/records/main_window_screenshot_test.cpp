@@ -58,8 +58,10 @@ bool intersects(const Rect& a, const Rect& b) {
 }
 
 std::string describe(const Rect& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-           std::to_string(r.width) + "x" + std::to_string(r.height) + ")";
+    std::string text = "(";
+    text += std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) +
+            "x" + std::to_string(r.height) + ")";
+    return text;
 }
 
 // Overlaps the window is made with: the filter list lies under the filter button, inside the

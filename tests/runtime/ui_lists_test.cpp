@@ -95,7 +95,8 @@ class UiLists : public ::testing::Test {
 
     void fillReport(int rows) {
         for (int row = 0; row < rows; ++row) {
-            int index = rt::ui::listAddRow(kReport, "R" + std::to_string(row), -1, 100 + row);
+            int index = rt::ui::listAddRow(kReport, std::string("R").append(std::to_string(row)),
+                                           -1, 100 + row);
             rt::ui::listSetCell(kReport, index, 1, "title " + std::to_string(row));
         }
     }
@@ -437,7 +438,7 @@ TEST_F(UiLists, ReportCheckBoxesAndImages) {
 
 TEST_F(UiLists, ReportFillsThousandRowsFast) {
     for (int column = 3; column < 10; ++column) {
-        rt::ui::listAddColumn(kReport, "c" + std::to_string(column), 50);
+        rt::ui::listAddColumn(kReport, std::string("c").append(std::to_string(column)), 50);
     }
     report->show();
     rt::ui::processEvents();

@@ -417,8 +417,10 @@ TEST_F(RecordsExactKeys, TheSearchBoxStillIgnoresCaseInKeys) {
         rt::ui::setText(controller().queryBox, c.q);
         controller().SearchRecords();
         std::string keys;
-        for (const std::string& key : c.keys)
-            keys += (keys.empty() ? "" : ",") + literal(key);
+        for (const std::string& key : c.keys) {
+            if (!keys.empty()) keys += ',';
+            keys += literal(key);
+        }
         EXPECT_EQ(rowValues(lists.at(c.table)),
                   ids(c.table, "binary `" + std::string(c.column) + "` in (" + keys + ")"));
     }

@@ -3,8 +3,11 @@
 // for, and the bar's handlers.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -742,6 +745,66 @@ TEST_F(RecordsListPager, ABarDescribesItsListWhateverEmptiedOrReloadedIt) {
         }
         closeMainWindow();
     }
+}
+
+// Heap bytes in use, as the C library counts them.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// One million records are 50 251 pages of 20 rows. The jump combo offers every page all the
+// same, but filling it and jumping to one must cost next to nothing beside the host's own work,
+// in time and in memory.
+TEST_F(RecordsListPager, FiftyThousandPagesCostTheBarNextToNothing) {
+    constexpr int kPages = 50251;
+    constexpr int kPicked = 50000;
+    openMainWindow(0, 1);
+    db_.exec(
+        "insert into cs_mklb (模块编号, 模块名称) select concat('M', seq), "
+        "concat('模块', seq) from seq_1_to_" +
+        std::to_string(kPages));
+    ListPager& pager = pagerOf(Bar::Modules);
+    const std::int32_t list = rt::ui::handleOf(pager.pagedList);
+    const BarSource source = sourceOf(Bar::Modules);
+    using Clock = std::chrono::steady_clock;
+    const auto best = [](auto&& step) {
+        Clock::duration fastest = Clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const Clock::time_point start = Clock::now();
+            step();
+            fastest = std::min(fastest, Clock::now() - start);
+        }
+        return fastest;
+    };
+    // The host's part: the same two pages asked straight.
+    const Clock::duration host = best([&] {
+        testmanage::host::refreshList(db_.connection(), list, source.scheme,
+                                      statementOf(Bar::Modules), 1, 1, testmanage::g_employeeNo);
+        testmanage::host::refreshList(db_.connection(), list, source.scheme,
+                                      statementOf(Bar::Modules), 1, kPicked,
+                                      testmanage::g_employeeNo);
+    });
+    std::size_t heapGrowth = 0;
+    const Clock::duration bar = best([&] {
+        rt::ui::comboClear(pager.pageCombo);
+        const std::size_t before = heapInUse();
+        run(Bar::Modules, {Step::Load});
+        heapGrowth = heapInUse() - std::min(before, heapInUse());
+        rt::ui::comboUserPick(pager.pageCombo, kPicked - 1);
+    });
+
+    EXPECT_EQ(rt::ui::text(pager.pageLabel), "50000/50251");
+    EXPECT_EQ(rt::ui::comboCount(pager.pageCombo), kPages);
+    EXPECT_EQ(rt::ui::comboItemText(pager.pageCombo, kPages - 1), "50251");
+    EXPECT_EQ(rt::ui::comboItemValue(pager.pageCombo, kPages - 1), kPages);
+    EXPECT_EQ(rt::ui::comboIndex(pager.pageCombo), kPicked - 1);
+    EXPECT_EQ(rt::ui::text(pager.pageCombo), "50000");
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    EXPECT_LT(ms(bar - host), 10.0) << "bar " << ms(bar) << " ms, host " << ms(host) << " ms";
+    EXPECT_LT(heapGrowth, std::size_t{1} << 20) << "bytes";
 }
 
 }  // namespace

@@ -7,5 +7,6 @@
 namespace testmanage::forms {
 
 rt::ui::WindowDef mainWindowDefinition();
+rt::ui::WindowDef attachmentListWindowDefinition();
 
 }  // namespace testmanage::forms

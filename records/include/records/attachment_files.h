@@ -17,6 +17,10 @@ inline constexpr std::string_view kTestDocumentFileName = "test.txt";
 // usable is left ("", "." or "..") or the name holds a zero byte.
 std::optional<std::string> AttachmentFileName(std::string_view storedName);
 
+// The path of the reduced stored name in the per-user temporary folder; nullopt when the name
+// is refused or the folder is unavailable.
+std::optional<std::string> UserFolderPath(std::string_view storedName);
+
 // Writes `content` under the reduced stored name into the per-user temporary folder, replacing
 // a regular file there and never writing through a symbolic link. The path written, or nullopt
 // when the name is refused, the folder is unavailable or the write failed.

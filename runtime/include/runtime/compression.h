@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "runtime/bytes.h"
 #include "runtime/export.h"
 
@@ -8,6 +13,9 @@
 namespace rt::compression {
 
 RT_API Bytes compress(const Bytes& plain);
+// The size of compress() of `pieces` joined, found piece by piece without joining them or
+// keeping the compressed bytes; 0 where compress() gives nothing.
+RT_API std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pieces);
 // Bytes that are not in our form, truncated or corrupt, decompress to an empty set.
 RT_API Bytes decompress(const Bytes& packed);
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +62,18 @@ RT_API std::int32_t query(std::int32_t connection, std::string_view sql);
 // without "where") selects, through a prepared statement; true when at least one row matched.
 RT_API bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
                        std::string_view condition, const Bytes& content);
+
+// Takes the bytes of a value piece by piece, in order; false stops the reading.
+using PieceSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;
+
+enum class FieldRead { Read, NoRow, Failed };
+
+// Runs a query and hands the first field of its first row to `sink` in pieces of at most 1 MiB,
+// straight from the client library's row buffer: the value is held once, never copied whole
+// (a record set would hold it twice). A NULL or empty field is handed as no piece. NoRow when
+// the query has no row; Failed when it fails or the sink stops.
+RT_API FieldRead readFirstField(std::int32_t connection, std::string_view sql,
+                                const PieceSink& sink);
 
 // Record sets. Reading a field of a set without a current row, or by an unknown name, gives
 // the neutral value ("" / 0 / empty bytes / nullopt).

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <vector>
 
 #include "control.h"
@@ -74,20 +75,31 @@ class StatePictureButton : public QPushButton {
             style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         }
         const QPixmap& picture = pictures_[current].isNull() ? pictures_[0] : pictures_[current];
+        QRect textArea = rect();
         if (!picture.isNull()) {
-            // A face picture fills the button; a smaller one sits in the middle.
+            // A face picture fills the button; a smaller one sits in the middle, or before the
+            // caption when there is one, so that neither is drawn on the other.
             QSize size = picture.deviceIndependentSize().toSize();
             if (size.width() > width() || size.height() > height())
                 size.scale(this->size(), Qt::KeepAspectRatio);
-            const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
-                               size);
+            QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
+                         size);
+            if (size.width() < width() && !text().isEmpty()) {
+                constexpr int kGap = 4;
+                const int textWidth = fontMetrics().horizontalAdvance(text());
+                const int left = std::max(0, (width() - size.width() - kGap - textWidth) / 2);
+                target.moveLeft(left);
+                textArea.setLeft(target.right() + 1 + kGap);
+            }
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawPixmap(target, picture);
         }
         if (!text().isEmpty()) {
             painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                            QPalette::ButtonText));
-            painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+            const Qt::Alignment horizontal = textArea == rect() ? Qt::AlignHCenter : Qt::AlignLeft;
+            painter.drawText(textArea, horizontal | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                             text());
         }
     }
 

@@ -1,9 +1,17 @@
+#include <QAbstractListModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStandardItemModel>
 #include <QString>
+#include <QStyleFactory>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,12 +34,72 @@ std::int32_t parseInt32(std::string_view text) {
     return error == std::errc{} ? value : 0;
 }
 
+// The items first … last as decimal texts with the numbers as values, computed when asked: a
+// pager's 50 000 pages cost no item each.
+class NumberRangeModel : public QAbstractListModel {
+  public:
+    void setRange(std::int32_t first, std::int32_t last) {
+        beginResetModel();
+        first_ = first;
+        const std::int64_t count = std::int64_t{last} - first + 1;
+        count_ = static_cast<int>(std::clamp<std::int64_t>(count, 0, INT_MAX));
+        endResetModel();
+    }
+    std::int32_t first() const { return first_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : count_;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= count_) return {};
+        const std::int32_t number = first_ + index.row();
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(number);
+        if (role == Qt::UserRole) return QVariant(static_cast<int>(number));
+        return {};
+    }
+
+    // The row whose text is `text` exactly, -1 when none: "07" or "+7" is no item.
+    int findExact(std::string_view text) const {
+        if (text.empty() || text.size() > 11) return -1;
+        std::int64_t number = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error != std::errc{} || end != text.data() + text.size()) return -1;
+        if (std::to_string(number) != text) return -1;
+        const std::int64_t row = number - first_;
+        return row >= 0 && row < count_ ? static_cast<int>(row) : -1;
+    }
+
+  private:
+    std::int32_t first_ = 0;
+    int count_ = 0;
+};
+
+// A popup over the combo sizes itself to its widest item, which means measuring every number;
+// a list dropped below it measures only the rows it shows.
+class DropDownListStyle : public QProxyStyle {
+  public:
+    // A style of the application's kind of its own: the proxy owns its base.
+    DropDownListStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 }  // namespace
 
 class ComboBoxControl : public Control {
   public:
     ComboBoxControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
-        : Control(window, unit), combo_(new QComboBox(parent)), guard_(new QObject) {
+        : Control(window, unit),
+          combo_(new QComboBox(parent)),
+          guard_(new QObject),
+          items_(new QStandardItemModel),
+          numbers_(new NumberRangeModel) {
+        // The combo would delete a model of its own when the numbers take its place.
+        combo_->setModel(items_.get());
         combo_->setObjectName(qText(unit.name));
         const Rect& g = unit.geometry;
         combo_->setGeometry(g.left, g.top, g.width, g.height);
@@ -77,10 +145,28 @@ class ComboBoxControl : public Control {
     }
 
     void clear() {
-        if (combo_) combo_->clear();
+        if (!combo_) return;
+        useItems();
+        combo_->clear();
+    }
+    // Selects nothing, as adding items does.
+    void setNumberRange(std::int32_t first, std::int32_t last) {
+        if (!combo_) return;
+        combo_->clear();
+        numbers_->setRange(first, last);
+        if (combo_->model() != numbers_.get()) {
+            combo_->setModel(numbers_.get());
+            // Rows of one height: the popup need not measure 50 000 of them.
+            if (auto* list = qobject_cast<QListView*>(combo_->view()))
+                list->setUniformItemSizes(true);
+            if (!dropDownStyle_) dropDownStyle_ = std::make_unique<DropDownListStyle>();
+            combo_->setStyle(dropDownStyle_.get());
+        }
+        combo_->setCurrentIndex(-1);
     }
     int add(std::string_view text, std::int32_t value) {
         if (!combo_) return -1;
+        materialiseNumbers();
         // Adding an item leaves the selection alone; Qt would pick the first item of an empty
         // combo.
         int before = combo_->currentIndex();
@@ -90,6 +176,7 @@ class ComboBoxControl : public Control {
     }
     void remove(int index) {
         if (!valid(index)) return;
+        materialiseNumbers();
         bool wasCurrent = index == combo_->currentIndex();
         combo_->removeItem(index);
         if (wasCurrent) combo_->setCurrentIndex(-1);
@@ -110,6 +197,7 @@ class ComboBoxControl : public Control {
     }
     int findExact(std::string_view text) const {
         if (!combo_) return -1;
+        if (showsNumbers()) return numbers_->findExact(text);
         return combo_->findText(qText(text), Qt::MatchExactly | Qt::MatchCaseSensitive);
     }
     void dropDown() {
@@ -123,6 +211,31 @@ class ComboBoxControl : public Control {
 
   private:
     bool valid(int index) const { return combo_ && index >= 0 && index < combo_->count(); }
+    bool showsNumbers() const { return combo_ && combo_->model() == numbers_.get(); }
+
+    // Back to items of their own, empty.
+    void useItems() {
+        if (!showsNumbers()) return;
+        combo_->setModel(items_.get());
+        if (auto* list = qobject_cast<QListView*>(combo_->view())) list->setUniformItemSizes(false);
+        combo_->setStyle(nullptr);
+        combo_->setCurrentIndex(-1);
+    }
+
+    // Adding to or removing from the numbers makes them items like any other.
+    void materialiseNumbers() {
+        if (!showsNumbers()) return;
+        const int current = combo_->currentIndex();
+        const std::int32_t first = numbers_->first();
+        const int count = numbers_->rowCount();
+        items_->clear();
+        useItems();
+        for (int row = 0; row < count; ++row) {
+            const std::int32_t number = first + row;
+            combo_->addItem(QString::number(number), QVariant(static_cast<int>(number)));
+        }
+        combo_->setCurrentIndex(current);
+    }
 
     void setEditable(bool editable) {
         if (!combo_ || combo_->isEditable() == editable) return;
@@ -139,7 +252,7 @@ class ComboBoxControl : public Control {
     }
 
     void loadItems(std::string_view lines) {
-        combo_->clear();
+        clear();
         for (const TabLine& line : tabLines(lines, EmptyLines::Keep))
             add(line[0], parseInt32(line[1]));
     }
@@ -155,6 +268,10 @@ class ComboBoxControl : public Control {
     QPointer<QComboBox> combo_;
     // Context of the signal connections: they end with the control, before the widget goes.
     std::unique_ptr<QObject> guard_;
+    // Outlive the widget, which the destructor deletes first.
+    std::unique_ptr<QStandardItemModel> items_;
+    std::unique_ptr<NumberRangeModel> numbers_;
+    std::unique_ptr<DropDownListStyle> dropDownStyle_;
     int pendingIndex_ = -1;
 };
 
@@ -171,6 +288,10 @@ using detail::findAs;
 
 void comboClear(ControlRef ref) {
     if (auto* combo = findAs<ComboBoxControl>(ref)) combo->clear();
+}
+
+void comboSetNumberRange(ControlRef ref, std::int32_t first, std::int32_t last) {
+    if (auto* combo = findAs<ComboBoxControl>(ref)) combo->setNumberRange(first, last);
 }
 
 int comboAdd(ControlRef ref, std::string_view text, std::int32_t value) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextEdit>
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "document_editor_control.h"
+#include "document_editor_tables.h"
 #include "qt_values.h"
 #include "runtime/codec.h"
 #include "runtime/files.h"
@@ -114,6 +116,123 @@ std::string editorItemText(ControlRef editor, int item) {
 void editorSetItemText(ControlRef editor, int item, std::string_view text) {
     auto* control = findAs<DocumentEditorControl>(editor);
     if (control != nullptr && item == 1) control->setTitle(qText(text));
+}
+
+namespace {
+
+template <typename Action>
+void onEdit(ControlRef editor, Action action) {
+    auto* control = findAs<DocumentEditorControl>(editor);
+    if (control != nullptr && control->textEdit() != nullptr) action(*control->textEdit());
+}
+
+}  // namespace
+
+void editorCut(ControlRef editor) {
+    onEdit(editor, [](QTextEdit& edit) { edit.cut(); });
+}
+
+void editorCopy(ControlRef editor) {
+    onEdit(editor, [](QTextEdit& edit) { edit.copy(); });
+}
+
+void editorPaste(ControlRef editor) {
+    onEdit(editor, [](QTextEdit& edit) { edit.paste(); });
+}
+
+void editorUndo(ControlRef editor) {
+    onEdit(editor, [](QTextEdit& edit) { edit.undo(); });
+}
+
+void editorRedo(ControlRef editor) {
+    onEdit(editor, [](QTextEdit& edit) { edit.redo(); });
+}
+
+EditorFont editorSelectionFont(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control == nullptr ? EditorFont() : control->selectionFont();
+}
+
+void editorSetSelectionFont(ControlRef editor, const EditorFont& font) {
+    if (auto* control = findAs<DocumentEditorControl>(editor)) control->setSelectionFont(font);
+}
+
+bool editorSelectionShaded(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control != nullptr && control->selectionShaded();
+}
+
+void editorSetSelectionShaded(ControlRef editor, bool shaded) {
+    if (auto* control = findAs<DocumentEditorControl>(editor)) control->setSelectionShaded(shaded);
+}
+
+void editorCharacterColor(ControlRef editor, int mode) {
+    if (auto* control = findAs<DocumentEditorControl>(editor)) control->characterColor(mode);
+}
+
+Color editorSelectionColor(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control == nullptr ? -1 : control->selectionColor();
+}
+
+void editorSetParagraphAlignment(ControlRef editor, int code) {
+    if (auto* control = findAs<DocumentEditorControl>(editor)) control->setParagraphAlignment(code);
+}
+
+int editorParagraphAlignment(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control == nullptr ? 0 : control->paragraphAlignment();
+}
+
+std::vector<std::string> editorFontFaces(ControlRef editor) {
+    if (findAs<DocumentEditorControl>(editor) == nullptr) return {};
+    const QStringList families = QFontDatabase::families();
+    std::vector<std::string> faces;
+    const QString standard = QString::fromUtf8("宋体");
+    if (!families.contains(standard)) faces.push_back(utf8Text(standard));
+    for (const QString& family : families)
+        faces.push_back(utf8Text(family));
+    return faces;
+}
+
+std::int32_t editorDocumentObject(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control == nullptr ? 0 : control->documentObject();
+}
+
+std::int32_t editorTableObject(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control == nullptr ? 0 : control->tableObject();
+}
+
+bool documentCommand(std::int32_t document, int command) {
+    DocumentEditorControl* control = DocumentEditorControl::ofDocumentObject(document);
+    if (control == nullptr) return false;
+    switch (command) {
+        case kDocumentInsertImage:
+            return control->insertImageFromFile();
+        case kDocumentInsertTable:
+            return control->insertTableOfChosenSize();
+        default:
+            return false;
+    }
+}
+
+int documentState(std::int32_t document) {
+    const DocumentEditorControl* control = DocumentEditorControl::ofDocumentObject(document);
+    return control == nullptr ? 0 : control->state();
+}
+
+bool tableCommandAvailable(std::int32_t table, TableCommand command) {
+    const DocumentEditorControl* control = DocumentEditorControl::ofTableObject(table);
+    return control != nullptr && control->textEdit() != nullptr &&
+           detail::tableCommandAvailable(*control->textEdit(), command);
+}
+
+bool tableCommand(std::int32_t table, TableCommand command) {
+    DocumentEditorControl* control = DocumentEditorControl::ofTableObject(table);
+    return control != nullptr && control->textEdit() != nullptr &&
+           detail::runTableCommand(*control->textEdit(), command);
 }
 
 bool editorPrint(ControlRef editor) {

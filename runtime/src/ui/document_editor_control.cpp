@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QSet>
 #include <QStringDecoder>
@@ -13,13 +14,17 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
 
 #include <memory>
 
 #include "control_factory.h"
+#include "document_editor_tables.h"
 #include "qt_values.h"
+#include "runtime/handles.h"
+#include "runtime/ui/dialogs.h"
 
 namespace rt::ui::detail {
 
@@ -59,6 +64,32 @@ QSet<QString> foreignImageNames(const QTextDocument& document) {
     return names;
 }
 
+struct EditorObject {
+    ControlRef editor;
+    bool table = false;
+};
+
+HandleRegistry<EditorObject>& editorObjects() {
+    static HandleRegistry<EditorObject> registry;
+    return registry;
+}
+
+DocumentEditorControl* editorOfObject(std::int32_t handle, bool table) {
+    const EditorObject* object = editorObjects().find(handle);
+    if (object == nullptr || object->table != table) return nullptr;
+    return findAs<DocumentEditorControl>(object->editor);
+}
+
+const QColor kShading(0xc0, 0xc0, 0xc0);
+
+// What the selection is read as: its first character, or what is typed next at the caret.
+QTextCharFormat selectionFormat(const QTextEdit& edit) {
+    QTextCursor cursor = edit.textCursor();
+    if (!cursor.hasSelection()) return edit.currentCharFormat();
+    cursor.setPosition(cursor.selectionStart() + 1);
+    return cursor.charFormat();
+}
+
 }  // namespace
 
 DocumentEditorControl::DocumentEditorControl(LiveWindow& window, const UnitDef& unit,
@@ -68,10 +99,35 @@ DocumentEditorControl::DocumentEditorControl(LiveWindow& window, const UnitDef& 
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(9);
     edit_->document()->setDefaultFont(font);
+    documentObject_ = editorObjects().add(std::make_unique<EditorObject>(EditorObject{ref()}));
+    tableObject_ = editorObjects().add(std::make_unique<EditorObject>(EditorObject{ref(), true}));
+    QObject::connect(edit_, &QTextEdit::cursorPositionChanged, edit_, [this] { notifyCaret(); });
+    QObject::connect(edit_, &QTextEdit::selectionChanged, edit_, [this] { notifyCaret(); });
 }
 
 DocumentEditorControl::~DocumentEditorControl() {
+    editorObjects().take(documentObject_);
+    editorObjects().take(tableObject_);
     delete edit_.data();
+}
+
+DocumentEditorControl* DocumentEditorControl::ofDocumentObject(std::int32_t handle) {
+    return editorOfObject(handle, false);
+}
+
+DocumentEditorControl* DocumentEditorControl::ofTableObject(std::int32_t handle) {
+    return editorOfObject(handle, true);
+}
+
+void DocumentEditorControl::notifyCaret() {
+    if (!edit_ || replacing_) return;
+    const QTextCursor cursor = edit_->textCursor();
+    // Both signals fire for most moves; one move is one pair of notifications.
+    if (cursor.position() == notifiedPosition_ && cursor.anchor() == notifiedAnchor_) return;
+    notifiedPosition_ = cursor.position();
+    notifiedAnchor_ = cursor.anchor();
+    raise(Event::EditorSelectionChanged);
+    raise(Event::EditorNotified);
 }
 
 QWidget* DocumentEditorControl::widget() {
@@ -105,7 +161,13 @@ void DocumentEditorControl::replaceDocument(Replace replace) {
     QTextDocument* doc = document();
     if (doc == nullptr) return;
     const QString title = doc->metaInformation(QTextDocument::DocumentTitle);
+    // A load is no move of the user's: the windows keep what the last move reported.
+    replacing_ = true;
     replace(*doc);
+    replacing_ = false;
+    const QTextCursor cursor = edit_->textCursor();
+    notifiedPosition_ = cursor.position();
+    notifiedAnchor_ = cursor.anchor();
     if (doc->metaInformation(QTextDocument::DocumentTitle).isEmpty())
         doc->setMetaInformation(QTextDocument::DocumentTitle, title);
     doc->clearUndoRedoStacks();
@@ -185,6 +247,112 @@ void DocumentEditorControl::insertImage(const QImage& image) {
     format.setWidth(image.width());
     format.setHeight(image.height());
     edit_->textCursor().insertImage(format);
+}
+
+EditorFont DocumentEditorControl::selectionFont() const {
+    EditorFont font;
+    if (!edit_) return font;
+    const QTextCharFormat format = selectionFormat(*edit_);
+    const QFont fallback = edit_->document()->defaultFont();
+    const QStringList families = format.fontFamilies().toStringList();
+    font.faceName = utf8Text(families.isEmpty() ? fallback.family() : families.front());
+    const double points =
+        format.fontPointSize() > 0 ? format.fontPointSize() : fallback.pointSizeF();
+    font.size = static_cast<int>(points + 0.5);
+    font.bold = format.fontWeight() >= QFont::Bold;
+    font.italic = format.fontItalic();
+    font.underline = format.fontUnderline();
+    font.extraStyle = format.fontStrikeOut();
+    return font;
+}
+
+void DocumentEditorControl::setSelectionFont(const EditorFont& font) {
+    if (!edit_) return;
+    QTextCharFormat format;
+    if (!font.faceName.empty()) format.setFontFamilies(QStringList{qText(font.faceName)});
+    if (font.size > 0) format.setFontPointSize(font.size);
+    format.setFontWeight(font.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(font.italic);
+    format.setFontUnderline(font.underline);
+    format.setFontStrikeOut(font.extraStyle);
+    edit_->mergeCurrentCharFormat(format);
+}
+
+bool DocumentEditorControl::selectionShaded() const {
+    return edit_ && selectionFormat(*edit_).background().style() != Qt::NoBrush;
+}
+
+void DocumentEditorControl::setSelectionShaded(bool shaded) {
+    if (!edit_) return;
+    QTextCharFormat format;
+    // An empty brush is written as no background at all, so the stored bytes stay clean.
+    format.setBackground(shaded ? QBrush(kShading) : QBrush());
+    edit_->mergeCurrentCharFormat(format);
+}
+
+void DocumentEditorControl::characterColor(int mode) {
+    if (!edit_ || (mode != 0 && mode != 1)) return;
+    QTextCharFormat format;
+    if (mode == 0) {
+        format.setForeground(QBrush());
+    } else {
+        const Color current = selectionColor();
+        const std::optional<Color> chosen = colorDialog(current < 0 ? 0 : current);
+        if (!chosen) return;
+        format.setForeground(QBrush(toQColor(*chosen)));
+    }
+    edit_->mergeCurrentCharFormat(format);
+}
+
+Color DocumentEditorControl::selectionColor() const {
+    if (!edit_) return -1;
+    const QBrush brush = selectionFormat(*edit_).foreground();
+    return brush.style() == Qt::NoBrush ? -1 : fromQColor(brush.color());
+}
+
+void DocumentEditorControl::setParagraphAlignment(int code) {
+    static constexpr Qt::Alignment kCodes[] = {Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignHCenter,
+                                               Qt::AlignRight | Qt::AlignAbsolute,
+                                               Qt::AlignJustify};
+    if (!edit_ || code < 0 || code > 3) return;
+    edit_->setAlignment(kCodes[code]);
+}
+
+int DocumentEditorControl::paragraphAlignment() const {
+    if (!edit_) return 0;
+    const Qt::Alignment alignment = edit_->alignment() & Qt::AlignHorizontal_Mask;
+    if (alignment & Qt::AlignHCenter) return 1;
+    if (alignment & Qt::AlignRight) return 2;
+    if (alignment & Qt::AlignJustify) return 3;
+    return 0;
+}
+
+int DocumentEditorControl::state() const {
+    if (!edit_) return 0;
+    return edit_->textCursor().currentTable() != nullptr ? kDocumentStateInTable
+                                                         : kDocumentStateText;
+}
+
+bool DocumentEditorControl::insertImageFromFile() {
+    if (!edit_ || edit_->isReadOnly()) return false;
+    OpenFileRequest request;
+    request.title = "插入图像";
+    request.filter = "图像文件|*.png;*.jpg;*.jpeg;*.bmp;*.gif|所有文件|*.*";
+    const std::vector<std::string> paths = openFileDialog(request);
+    if (paths.empty()) return false;
+    QImageReader reader(qText(paths.front()));
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    insertImage(image);
+    return true;
+}
+
+bool DocumentEditorControl::insertTableOfChosenSize() {
+    if (!edit_ || edit_->isReadOnly()) return false;
+    const std::optional<TableSize> size = tableSizeDialog({});
+    if (!size) return false;
+    return insertTableAtCaret(*edit_, size->rows, size->columns);
 }
 
 bool DocumentEditorControl::printTo(QPagedPaintDevice& device) {

@@ -3,11 +3,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "control.h"
 #include "runtime/bytes.h"
+#include "runtime/ui/document_editor.h"
 
 class QImage;
 class QPagedPaintDevice;
@@ -49,7 +51,28 @@ class DocumentEditorControl : public Control {
     QTextEdit* textEdit() const { return edit_; }
     QTextDocument* document() const;
 
+    std::int32_t documentObject() const { return documentObject_; }
+    std::int32_t tableObject() const { return tableObject_; }
+    // The live editor of an object handle; nullptr once the editor is gone.
+    static DocumentEditorControl* ofDocumentObject(std::int32_t handle);
+    static DocumentEditorControl* ofTableObject(std::int32_t handle);
+
+    EditorFont selectionFont() const;
+    void setSelectionFont(const EditorFont& font);
+    bool selectionShaded() const;
+    void setSelectionShaded(bool shaded);
+    void characterColor(int mode);
+    Color selectionColor() const;
+    void setParagraphAlignment(int code);
+    int paragraphAlignment() const;
+    int state() const;
+    bool insertImageFromFile();
+    bool insertTableOfChosenSize();
+
   private:
+    // Raises the two notifications once per caret or selection move.
+    void notifyCaret();
+
     // Runs a replacement of the whole document, keeping the view's title when the new document
     // brings none and starting a fresh history.
     template <typename Replace>
@@ -58,6 +81,11 @@ class DocumentEditorControl : public Control {
 
     QPointer<QTextEdit> edit_;
     int viewSetting_ = 0;
+    std::int32_t documentObject_ = 0;
+    std::int32_t tableObject_ = 0;
+    int notifiedPosition_ = -1;
+    int notifiedAnchor_ = -1;
+    bool replacing_ = false;
 };
 
 }  // namespace rt::ui::detail

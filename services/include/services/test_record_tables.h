@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/module_state.h"
 #include "runtime/bytes.h"
 
 // How the test record tables cs_gl and cs_fj are written and read: byte-set columns, attachment
@@ -49,8 +50,20 @@ bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content)
 // 32-bit little-endian integer.
 rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents);
 // 测试附件大小 / 反馈附件大小: the compressed length of the bundle in MB rounded to 2
-// decimals, followed by "MB"; "0MB" without attachments.
+// decimals, followed by "MB"; "0MB" without attachments. The bundle is compressed piece by
+// piece and never built, so measuring holds no second copy of the contents.
 std::string AttachmentSizeText(const std::vector<rt::Bytes>& contents);
+std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending);
+
+// What became of a copy of a stored attachment.
+enum class AttachmentCopy {
+    Written,
+    Unread,      // the row is gone or the query failed: nothing was written
+    NotWritten,  // the file could not be written; an old file there is as it was
+};
+// Copies 附件 of the cs_fj row `attachmentId` into the file at `path`, streamed from the server
+// into a temporary file beside it that replaces the file only once the content is whole.
+AttachmentCopy CopyAttachmentToFile(std::int64_t attachmentId, const std::string& path);
 
 // 测试备注 / 反馈备注: a document's bytes as stored, and back. Bytes that are no stored
 // document read back as the empty document.

@@ -15,6 +15,10 @@ namespace rt::ui {
 
 RT_API void comboClear(ControlRef ref);
 RT_API int comboAdd(ControlRef ref, std::string_view text, std::int32_t value = 0);
+// Replaces the items by first … last, each with its decimal text and the number as its value,
+// and selects none. The numbers take no memory each, so a range of any length is filled at once;
+// every other call treats them as items (adding or removing one makes them ordinary items).
+RT_API void comboSetNumberRange(ControlRef ref, std::int32_t first, std::int32_t last);
 RT_API void comboRemove(ControlRef ref, int index);
 RT_API int comboCount(ControlRef ref);
 RT_API int comboIndex(ControlRef ref);  // -1 for none
