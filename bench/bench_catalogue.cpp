@@ -85,8 +85,8 @@ std::string staffNumber(int staff) {
 bool writeCatalogue(std::int32_t connection, bool withBigModule) {
     std::string staff = "INSERT INTO `personnel_file` (`员工编号`, `姓名`) VALUES ";
     for (int i = 0; i < kStaffCount; ++i) {
-        staff += (i ? "," : "") + std::string("(") + literal(staffNumber(i)) + "," +
-                 literal(staffName(i)) + ")";
+        staff += i ? ",(" : "(";
+        staff += literal(staffNumber(i)) + "," + literal(staffName(i)) + ")";
     }
     std::string categories =
         "INSERT INTO `personmanage_sort` (`类别编号`, `类别名称`, `上级编号`, `类别备注`, "
@@ -105,7 +105,8 @@ bool writeCatalogue(std::int32_t connection, bool withBigModule) {
         "`结束时间`, `备注`) VALUES ";
     for (int p = 0; p < kProjectCount; ++p) {
         const std::string& name = projectNames()[static_cast<std::size_t>(p)];
-        projects += (p ? "," : "") + std::string("(") + literal(name) + ",'本公司'," +
+        projects += p ? ",(" : "(";
+        projects += literal(name) + ",'本公司'," +
                     literal(projectTypes()[static_cast<std::size_t>(p) % 4]) + "," +
                     literal(projectCode(p)) + "," + literal(staffName(p)) + "," +
                     std::to_string(50000 + 5000 * p) + ",'2022-01-03','2027-12-31',CONVERT(" +
@@ -118,11 +119,12 @@ bool writeCatalogue(std::int32_t connection, bool withBigModule) {
     for (int m = 0; m < moduleRows; ++m) {
         const std::string name = m == kBigModule ? std::string("历史数据迁移")
                                                  : moduleNames()[static_cast<std::size_t>(m) % 20];
-        modules += (m ? "," : "") + std::string("(") + literal(name) + "," +
-                   literal(staffName(m + 3)) + "," + literal(projectCode(projectOfModule(m))) +
-                   "," + literal(moduleCode(m)) + "," + literal(staffName(m + 7)) + ",'1." +
-                   std::to_string(m % 10) + ".0','2022-01-03','2027-12-31',CONVERT(" +
-                   literal(name + "的功能与接口。") + " USING gbk))";
+        modules += m ? ",(" : "(";
+        modules += literal(name) + "," + literal(staffName(m + 3)) + "," +
+                   literal(projectCode(projectOfModule(m))) + "," + literal(moduleCode(m)) + "," +
+                   literal(staffName(m + 7)) + ",'1." + std::to_string(m % 10) +
+                   ".0','2022-01-03','2027-12-31',CONVERT(" + literal(name + "的功能与接口。") +
+                   " USING gbk))";
     }
     for (const std::string* statement : {&staff, &categories, &projects, &modules}) {
         if (!run(connection, *statement)) return false;

@@ -8,6 +8,7 @@
 #include "bench_window.h"
 #include "command_line.h"
 #include "connection_options.h"
+#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "measurement.h"
@@ -16,7 +17,9 @@
 #include "module_steps.h"
 #include "report.h"
 #include "runtime/db.h"
+#include "runtime/ui/events.h"
 #include "runtime/ui/windows.h"
+#include "window_steps.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ const char* const kUsage =
     "database, then how the figures grew from the smallest to the largest.\n"
     "  --runs R           timed runs of each step and of its floor (default 5; medians)\n"
     "  --show-sql         print the statements each step sent\n"
+    "  --cold-restart CMD a shell command that restarts the server; each step and its physical\n"
+    "                     floor then also run once right after it (the cold figures)\n"
     "  --host-lib DIR     where the host libraries are (default: the build's lib)\n";
 
 std::map<std::string, std::string> benchInfo(std::int32_t connection) {
@@ -44,8 +49,35 @@ std::int64_t number(const std::string& text) {
     return parsed.value_or(0);
 }
 
-bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& database, int runs,
-                       BenchWindow& window, DatabaseRun& result) {
+// MainWindow open for the steps that use it, as OpenTestManagement leaves it.
+class MainWindowOpen {
+  public:
+    MainWindowOpen() {
+        testmanage::g_menuNo = "0410";
+        loaded_ = rt::ui::loadNonModal(testmanage::forms::MainWindow);
+        rt::ui::processEvents();
+    }
+    ~MainWindowOpen() {
+        if (rt::ui::isLoaded(testmanage::forms::MainWindow))
+            rt::ui::unload(testmanage::forms::MainWindow);
+        rt::ui::processEvents();
+    }
+    MainWindowOpen(const MainWindowOpen&) = delete;
+    MainWindowOpen& operator=(const MainWindowOpen&) = delete;
+    bool loaded() const { return loaded_; }
+
+  private:
+    bool loaded_ = false;
+};
+
+struct RunOptions {
+    int runs = 5;
+    std::string coldRestart;
+};
+
+bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& database,
+                       const RunOptions& options, BenchWindow& window, DatabaseRun& result) {
+    const int runs = options.runs;
     rt::db::ConnectParams params = server;
     params.database = database;
     std::string error;
@@ -74,21 +106,67 @@ bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& d
         setting.bigModule = info.at("big_module");
         setting.bigProject = info.at("big_project");
     }
-    testmanage::g_dbHandle = module.handle();
-    testmanage::g_employeeNo = setting.employeeNo;
-
-    Measurer measurer(module.handle(), admin.handle(), runs);
-    if (!measurer.ready()) {
-        std::cerr << "cannot read the server's general log or status counters (needs SUPER)\n";
+    if (!readFloorSetting(setting)) {
+        std::cerr << database << ": the default list schemes are missing\n";
         return false;
     }
+    testmanage::g_dbHandle = module.handle();
+    testmanage::g_employeeNo = setting.employeeNo;
+    const MainWindowOpen mainWindow;
+    if (!mainWindow.loaded()) {
+        std::cerr << "MainWindow did not load\n";
+        return false;
+    }
+
     ModuleSteps steps(setting, window);
-    for (const Operation& operation : steps.operations()) {
-        std::cerr << "  " << database << ": " << operation.name << std::endl;
-        result.measurements.push_back(measurer.measure(operation));
+    WindowSteps windowSteps(setting);
+    if (!windowSteps.ready()) std::cerr << database << ": the MainWindow steps are left out\n";
+    std::vector<Operation> operations = steps.navigation();
+    for (Operation& operation : windowSteps.navigation())
+        operations.push_back(std::move(operation));
+    for (Operation& operation : steps.deletion())
+        operations.push_back(std::move(operation));
+    for (Operation& operation : windowSteps.afterDelete())
+        operations.push_back(std::move(operation));
+    for (Operation& operation : windowSteps.bigRecord())
+        operations.push_back(std::move(operation));
+    {
+        Measurer measurer(module.handle(), admin.handle(), runs);
+        if (!measurer.ready()) {
+            std::cerr << "cannot read the server's general log or status counters (needs SUPER)\n";
+            return false;
+        }
+        for (const Operation& operation : operations) {
+            std::cerr << "  " << database << ": " << operation.name << std::endl;
+            result.measurements.push_back(measurer.measure(operation));
+        }
+    }
+    if (!options.coldRestart.empty()) {
+        // Every connection goes before the server does, and new ones replace them after.
+        const Restart restart = [&] {
+            testmanage::g_dbHandle = 0;
+            module.reset();
+            admin.reset();
+            if (std::system(options.coldRestart.c_str()) != 0) return false;
+            module = Connection(rt::db::connect(params, &error));
+            admin = Connection(rt::db::connect(params, &error));
+            if (!module.valid() || !admin.valid()) return false;
+            testmanage::g_dbHandle = module.handle();
+            steps.useConnections(module.handle(), admin.handle());
+            windowSteps.useConnections(module.handle(), admin.handle());
+            return true;
+        };
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            Measurement& m = result.measurements[i];
+            if (!m.ok) continue;
+            std::cerr << "  " << database << ", cold: " << operations[i].name << std::endl;
+            if (!measureCold(operations[i], restart, m)) {
+                m.ok = false;
+                m.problem = "a cold run failed";
+            }
+        }
     }
     const bool restored = setting.bigModule.empty() || steps.restoreBigModule();
-    testmanage::g_dbHandle = 0;
     return restored;
 }
 
@@ -126,7 +204,7 @@ class ModuleSession {
 int main(int argc, char** argv) {
     const CommandLine line(argc, argv, {"show-sql", "help"});
     std::set<std::string> known = connectionOptionNames();
-    known.insert({"database", "runs", "show-sql", "host-lib", "help"});
+    known.insert({"database", "runs", "show-sql", "host-lib", "help", "cold-restart"});
     if (line.has("help")) {
         std::cout << kUsage << connectionUsage();
         return 0;
@@ -170,7 +248,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         DatabaseRun result;
-        if (!benchmarkDatabase(*params, database, runs, window, result)) {
+        RunOptions options;
+        options.runs = runs;
+        options.coldRestart = line.valueOr("cold-restart", "");
+        if (!benchmarkDatabase(*params, database, options, window, result)) {
             allOk = false;
             continue;
         }
@@ -180,5 +261,6 @@ int main(int argc, char** argv) {
         results.push_back(std::move(result));
     }
     printGrowth(results);
+    printSummary(results);
     return allOk ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "runtime/compression.h"
@@ -165,6 +166,57 @@ rt::Bytes screenshotPng(Rng& rng, int width, int height) {
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
     return png;
+}
+
+rt::Bytes noisePng(Rng& rng, int width, int height) {
+    rt::Bytes raw;
+    raw.reserve(static_cast<std::size_t>((width * 3 + 1) * height));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            const std::uint64_t v = rng.next();
+            raw.push_back(static_cast<std::uint8_t>(v));
+            raw.push_back(static_cast<std::uint8_t>(v >> 8));
+            raw.push_back(static_cast<std::uint8_t>(v >> 16));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    rt::Bytes packed(packedSize);
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 1);
+    packed.resize(packedSize);
+
+    rt::Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    rt::Bytes header;
+    appendUint32Be(header, static_cast<std::uint32_t>(width));
+    appendUint32Be(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+std::string largeTestDocument(Rng& rng, const std::string& date, std::size_t storedBytes) {
+    std::string html = testDocument(rng, date);
+    // Base64 of random bytes packs back to about 3/4 of its text: the photo's bytes are what
+    // the stored document ends up holding.
+    const int width = 1280;
+    const int height = std::max(1, static_cast<int>(storedBytes / (3 * width)));
+    const std::string photo = kParagraphStyle + "<img src=\"data:image/png;base64," +
+                              base64(noisePng(rng, width, height)) + "\" /></p>\n";
+    const std::size_t end = html.rfind("</body>");
+    html.insert(end == std::string::npos ? html.size() : end, photo);
+    return html;
+}
+
+Attachment largeAttachment(Rng& rng, const std::string& fileName, std::size_t bytes) {
+    rt::Bytes content(bytes);
+    for (std::size_t i = 0; i < bytes; i += 8) {
+        const std::uint64_t v = rng.next();
+        for (std::size_t k = 0; k < 8 && i + k < bytes; ++k)
+            content[i + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+    return {fileName, std::move(content)};
 }
 
 Attachment attachment(Rng& rng, const std::string& date) {

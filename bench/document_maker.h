@@ -21,12 +21,22 @@ std::string errorReportText(Rng& rng);
 // A small valid PNG that looks like a cut-out of a window: flat areas, text-like noise.
 rt::Bytes screenshotPng(Rng& rng, int width, int height);
 
+// A photo-like PNG: every pixel drawn at random, so it packs to about 3 bytes a pixel.
+rt::Bytes noisePng(Rng& rng, int width, int height);
+
+// A test document that stores (packed) to about `storedBytes`: an ordinary document with a large
+// photo in it.
+std::string largeTestDocument(Rng& rng, const std::string& date, std::size_t storedBytes);
+
 struct Attachment {
     std::string fileName;
     rt::Bytes content;
 };
 // An attached file of a few KB: a log, a CSV of measurements or a screenshot.
 Attachment attachment(Rng& rng, const std::string& date);
+
+// A file of `bytes` random bytes (a recording or a dump, which no packing shrinks).
+Attachment largeAttachment(Rng& rng, const std::string& fileName, std::size_t bytes);
 
 // The size text of a set of pending attachments: the packed bundle (count, then length and
 // content of each) in MB, rounded to 2 decimals; "0MB" for none.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "bench_catalogue.h"
+#include "big_record.h"
 #include "bulk_loader.h"
 #include "command_line.h"
 #include "connection_options.h"
@@ -28,6 +29,8 @@ const char* const kUsage =
     "                     delete benchmark to restore (default 5000, 0: none)\n"
     "  --template NAME    database to copy the host_ tables from (default testmanage; none)\n"
     "  --schema FILE      the module's schema script (default sql/schema.sql of the source)\n"
+    "  --big-record       one more record with a 5 MB document and two 50 MB attachments;\n"
+    "                     without --records it is only (re)written into a generated database\n"
     "  --years Y          calendar years of submissions, up to yesterday (default 5)\n"
     "  --seed S --threads T --batch ROWS\n";
 
@@ -42,13 +45,15 @@ struct Options {
     std::uint64_t seed = 20240101;
     int threads = 0;
     std::size_t batchRows = 500;
+    bool bigRecord = false;
+    bool bigRecordOnly = false;  // into a database generated before
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
-    const CommandLine line(argc, argv, {"help"});
+    const CommandLine line(argc, argv, {"help", "big-record"});
     std::set<std::string> known = connectionOptionNames();
     known.insert({"database", "records", "big-module", "template", "schema", "years", "seed",
-                  "threads", "batch", "help"});
+                  "threads", "batch", "help", "big-record"});
     if (line.has("help")) {
         std::cout << kUsage << connectionUsage();
         std::exit(0);
@@ -67,6 +72,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
     options.params = *params;
     options.database = line.valueOr("database", params->database);
     bool bad = false;
+    options.bigRecord = line.has("big-record");
+    options.bigRecordOnly = options.bigRecord && !line.has("records");
     options.records = line.count("records", &bad).value_or(-1);
     options.bigModule = line.count("big-module", &bad).value_or(options.bigModule);
     options.years = static_cast<int>(line.count("years", &bad).value_or(options.years));
@@ -90,7 +97,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         std::cerr << "--template needs another database of the same server\n";
         ok = false;
     }
-    if (options.records < 0 || options.years < 1 || options.batchRows < 1) {
+    if ((options.records < 0 && !options.bigRecordOnly) || options.years < 1 ||
+        options.batchRows < 1) {
         std::cerr << "--records is needed; --years and --batch must be positive\n";
         ok = false;
     }
@@ -125,6 +133,21 @@ bool keepBigModuleAside(std::int32_t connection) {
         }
     }
     return true;
+}
+
+bool noteBigRecord(std::int32_t connection, const std::string& number) {
+    return run(connection, "REPLACE INTO `bench_info` VALUES ('big_record','" + number + "')");
+}
+
+// Only the big record, into a database that tm-bench-generate filled before.
+int addBigRecordOnly(std::int32_t c, const Options& options, std::int32_t yesterday) {
+    if (!run(c, "USE `" + options.database + "`")) return 1;
+    if (!scalar(c, "SELECT COUNT(*) FROM `bench_info`")) {
+        std::cerr << options.database << " holds no bench_info: generate it first\n";
+        return 1;
+    }
+    const auto number = writeBigRecord(c, yesterday, options.seed);
+    return number && noteBigRecord(c, *number) ? 0 : 1;
 }
 
 bool writeBenchInfo(std::int32_t connection, const Options& options, double seconds,
@@ -179,6 +202,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::int32_t c = connection.handle();
+    if (options.bigRecordOnly) {
+        int year = 0;
+        const auto yesterday = serverYesterday(c, year);
+        if (!yesterday) {
+            std::cerr << "cannot read the server's date\n";
+            return 1;
+        }
+        return addBigRecordOnly(c, options, *yesterday);
+    }
     std::cout << "database " << options.database << ": schema from " << options.schemaPath
               << (options.templateDatabase.empty()
                       ? ""
@@ -223,6 +255,11 @@ int main(int argc, char** argv) {
         big = loadRecords(c, planBigModule(plan, options.bigModule), load);
         if (!big.ok || !keepBigModuleAside(c)) return 1;
     }
+    std::optional<std::string> bigRecord;
+    if (options.bigRecord) {
+        bigRecord = writeBigRecord(c, plan.lastDay, options.seed);
+        if (!bigRecord) return 1;
+    }
     if (!run(c, "SET SESSION unique_checks=1") || !run(c, "SET SESSION foreign_key_checks=1")) {
         return 1;
     }
@@ -231,6 +268,7 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!writeBenchInfo(c, options, seconds, records, big)) return 1;
+    if (bigRecord && !noteBigRecord(c, *bigRecord)) return 1;
 
     const std::size_t rows = records.rows + big.rows;
     std::printf(

@@ -1,8 +1,12 @@
 #include "measurement.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "hostsupport/call_journal.h"
 #include "runtime/db.h"
@@ -37,7 +41,54 @@ double timedMs(Step step, bool* ok) {
     return ms;
 }
 
+std::int64_t statusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size(), field) != 0 || line.size() <= field.size() ||
+            line[field.size()] != ':') {
+            continue;
+        }
+        std::istringstream value(line.substr(field.size() + 1));
+        std::int64_t kb = 0;
+        value >> kb;
+        return kb;
+    }
+    return 0;
+}
+
 }  // namespace
+
+std::int64_t peakMemoryKb() {
+    return statusKb("VmHWM");
+}
+
+std::int64_t residentMemoryKb() {
+    return statusKb("VmRSS");
+}
+
+void resetPeakMemory() {
+    // Freed heap the allocator still holds would hide what the next step takes anew.
+    ::malloc_trim(0);
+    // "5" sets the peak back to what the process holds now (Linux 4.0 and later).
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+bool measureCold(const Operation& operation, const Restart& restart, Measurement& m) {
+    const auto prepare = [&] { return !operation.prepare || operation.prepare(); };
+    if (!restart() || !prepare()) return false;
+    resetPeakMemory();
+    const std::int64_t before = residentMemoryKb();
+    bool ok = true;
+    m.coldMs = timedMs(operation.run, &ok);
+    m.coldPeakKb = std::max<std::int64_t>(0, peakMemoryKb() - before);
+    rt::ui::processEvents();
+    if (!ok || !operation.physical) return ok;
+    if (!restart() || !prepare()) return false;
+    FloorAnswer answer;
+    m.coldPhysicalMs = timedMs([&] { return operation.physical(answer); }, &ok);
+    return ok;
+}
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -99,6 +150,18 @@ void Measurer::inspectResults(Measurement& m) {
     }
 }
 
+// Right after the step's first run, while its list still shows what it found.
+void Measurer::checkPhysical(const Operation& operation, Measurement& m) {
+    if (!operation.physical) return;
+    FloorAnswer answer;
+    if (!operation.physical(answer)) {
+        m.problem = "the physical floor failed";
+        return;
+    }
+    m.hasPhysical = true;
+    if (operation.sameRows) m.rowsDiffer = operation.sameRows(answer);
+}
+
 void Measurer::checkJournal(Measurement& m) {
     const std::set<std::string> sent(m.statements.begin(), m.statements.end());
     for (const auto& entry : hostsupport::journal::entries()) {
@@ -121,9 +184,12 @@ Measurement Measurer::measure(const Operation& operation) {
     m.bytesReceived = received(
         [&] {
             if (!capture_.start()) return false;
+            resetPeakMemory();
+            const std::int64_t before = residentMemoryKb();
             const Clock::time_point start = Clock::now();
             const bool done = operation.run();
             firstRunMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            m.peakKb = std::max<std::int64_t>(0, peakMemoryKb() - before);
             const auto statements = capture_.stop(thread_);
             if (!statements) return false;
             m.statements = *statements;
@@ -133,11 +199,13 @@ Measurement Measurer::measure(const Operation& operation) {
     const auto pagesAfter = pageReads(admin_);
     if (pagesBefore && pagesAfter) m.pagesRead = *pagesAfter - *pagesBefore;
     checkJournal(m);
+    if (ok) checkPhysical(operation, m);
     rt::ui::processEvents();
     if (!ok) {
         m.problem = "the step failed on its first run";
         return m;
     }
+    if (!m.problem.empty()) return m;
     if (m.hasFloor()) {
         ok = prepare();
         inspectResults(m);
@@ -147,18 +215,23 @@ Measurement Measurer::measure(const Operation& operation) {
 
     std::vector<double> figures;
     std::vector<double> floors;
+    std::vector<double> physicals;
     // Short steps get more rounds: a few runs of a millisecond say little about their median.
     const bool quick = firstRunMs < kQuickStepMs;
     const int rounds = quick ? std::max(runs_, kQuickRounds) : runs_;
+    enum Side { Step, SameSql, Physical };
     for (int i = 0; i < rounds && ok; ++i) {
-        // Alternating the order keeps a warm-up or a flush from favouring either side.
-        for (int half = 0; half < 2; ++half) {
-            const bool floorFirst = i % 2 == 0;
-            const bool floorTurn = (half == 0) == floorFirst;
-            if (floorTurn && !m.hasFloor()) continue;
+        // Rotating the order keeps a warm-up or a flush from favouring any side.
+        for (int turn = 0; turn < 3; ++turn) {
+            const auto side = static_cast<Side>((turn + i) % 3);
+            if (side == SameSql && !m.hasFloor()) continue;
+            if (side == Physical && !m.hasPhysical) continue;
             ok = ok && prepare();
-            if (floorTurn) {
+            if (side == SameSql) {
                 floors.push_back(timedMs([&] { return replay(m.statements); }, &ok));
+            } else if (side == Physical) {
+                FloorAnswer answer;
+                physicals.push_back(timedMs([&] { return operation.physical(answer); }, &ok));
             } else {
                 figures.push_back(timedMs(operation.run, &ok));
             }
@@ -171,6 +244,7 @@ Measurement Measurer::measure(const Operation& operation) {
     }
     m.figureMs = median(figures);
     m.floorMs = median(floors);
+    m.physicalMs = median(physicals);
     m.ok = true;
     return m;
 }

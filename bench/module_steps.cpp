@@ -24,29 +24,152 @@ std::optional<std::int32_t> idOf(std::int32_t connection, const std::string& sql
 
 }  // namespace
 
+bool readFloorSetting(StepSetting& setting) {
+    const std::int32_t c = setting.admin;
+    const auto test = floors::readLayout(c, "041_001", setting.employeeNo);
+    const auto project = floors::readLayout(c, "041_002", setting.employeeNo);
+    const auto module = floors::readLayout(c, "041_003", setting.employeeNo);
+    if (!test || !project || !module) return false;
+    setting.testLayout = *test;
+    setting.projectLayout = *project;
+    setting.moduleLayout = *module;
+    setting.dateHint = floors::indexHint(c, "cs_gl", "测试提交时间");
+    setting.numberHint = floors::indexHint(c, "cs_gl", "编号");
+    setting.moduleHint = floors::indexHint(c, "cs_gl", "模块编号");
+    setting.typeHint = floors::indexHint(c, "cs_gl", "测试类型");
+    setting.searchedHint = floors::coveringHint(c, "cs_gl", {"编号", "模块编号", "测试类型"});
+    return true;
+}
+
+std::vector<std::int64_t> shownIds(rt::ui::ControlRef list) {
+    std::vector<std::int64_t> ids;
+    for (int row = 0; row < rt::ui::listRowCount(list); ++row)
+        ids.push_back(rt::ui::listRowValue(list, row));
+    return ids;
+}
+
 ModuleSteps::ModuleSteps(const StepSetting& setting, BenchWindow& window)
     : setting_(setting), window_(window) {}
 
-std::vector<Operation> ModuleSteps::operations() {
+void ModuleSteps::useConnections(std::int32_t connection, std::int32_t admin) {
+    setting_.connection = connection;
+    setting_.admin = admin;
+}
+
+std::vector<Operation> ModuleSteps::navigation() {
+    const StepSetting& s = setting_;
+    const std::string scheme = floors::schemeStatement(s.testLayout, s.employeeNo);
+    const auto listCheck = [this](const FloorAnswer& answer) {
+        return floors::compareIds(shownIds(window_.list()), answer);
+    };
     std::vector<Operation> steps;
-    steps.push_back({"first page of all records", nullptr, [this] { return firstPage(); }});
-    steps.push_back({"last page of all records", nullptr, [this] { return lastPage(); }});
+    Operation first =
+        makeStep("first page of all records", nullptr, [this] { return firstPage(); });
+    first.physical = [this, scheme](FloorAnswer& answer) {
+        const bool done = floors::runStatements(
+            setting_.connection,
+            {scheme, "select count(*) as `n` from `cs_gl`",
+             "select " + setting_.testLayout.columns + " from `cs_gl` t order by t.`id` limit " +
+                 std::to_string(setting_.testLayout.pageSize)},
+            answer);
+        allRows_ = answer.count.value_or(0);
+        return done;
+    };
+    first.sameRows = listCheck;
+    steps.push_back(first);
+
+    Operation last = makeStep("last page of all records", nullptr, [this] { return lastPage(); });
+    last.physical = [this, scheme](FloorAnswer& answer) {
+        const std::int64_t size = setting_.testLayout.pageSize;
+        const std::int64_t onLast = allRows_ - (allRows_ - 1) / size * size;
+        return floors::runStatements(
+            setting_.connection,
+            {scheme, "select count(*) as `n` from `cs_gl`",
+             floors::deferredPage(setting_.testLayout, "cs_gl", "select `id` from `cs_gl`", 0,
+                                  onLast, true)},
+            answer);
+    };
+    last.sameRows = listCheck;
+    steps.push_back(last);
+
     const auto clearTree = [this] {
         rt::ui::treeClear(window_.tree());
         return true;
     };
-    steps.push_back(
-        {"GetTestYearRange + BuildDateTree", clearTree, [this] { return yearRangeAndTree(); }});
-    steps.push_back({"GetTestYearRange", nullptr, [this] { return yearRange(); }, true});
-    steps.push_back({"BuildDateTree", clearTree, [this] { return dateTreeOnly(); }, true});
-    steps.push_back({"one day chosen in the tree", [this] { return chooseDay(); },
-                     [this] { return listDay(); }});
-    steps.push_back({"NextTestRecordNumber", nullptr, [this] { return nextNumber(); }});
-    if (!setting_.bigModule.empty()) {
-        steps.push_back({"DeleteModules (big module)", [this] { return restoreBigModule(); },
-                         [this] { return deleteBigModule(); }});
-    }
+    const auto yearFloor = [this](FloorAnswer& answer) {
+        return floors::runStatements(
+            setting_.connection,
+            {"select now() as `server_time`, (select `测试提交时间` from `cs_gl` order by "
+             "`测试提交时间` limit 1) as `first`, (select `测试提交时间` from `cs_gl` order by "
+             "`测试提交时间` desc limit 1) as `last`"},
+            answer);
+    };
+    Operation tree = makeStep("GetTestYearRange + BuildDateTree", clearTree,
+                              [this] { return yearRangeAndTree(); });
+    tree.physical = yearFloor;
+    steps.push_back(tree);
+    Operation range = makeStep(
+        "GetTestYearRange", nullptr, [this] { return yearRange(); }, true);
+    range.physical = yearFloor;
+    steps.push_back(range);
+    steps.push_back(makeStep(
+        "BuildDateTree", clearTree, [this] { return dateTreeOnly(); }, true));
+
+    Operation day = makeStep(
+        "one day chosen in the tree", [this] { return chooseDay(); }, [this] { return listDay(); });
+    day.physical = [this, scheme](FloorAnswer& answer) {
+        const std::string where = " where `测试提交时间` like '" + dayPrefix_ + "%'";
+        return floors::runStatements(
+            setting_.connection,
+            {scheme, "select count(*) as `n` from `cs_gl`" + setting_.dateHint + where,
+             floors::deferredPage(setting_.testLayout, "cs_gl",
+                                  "select `id` from `cs_gl`" + setting_.dateHint + where, 0,
+                                  setting_.testLayout.pageSize)},
+            answer);
+    };
+    day.sameRows = listCheck;
+    steps.push_back(day);
+
+    Operation numbering =
+        makeStep("NextTestRecordNumber", nullptr, [this] { return nextNumber(); });
+    numbering.physical = [this](FloorAnswer& answer) {
+        const std::string prefix = setting_.numberingModule + "_" + setting_.numberingType + "_";
+        std::string like;
+        for (const char c : prefix) {
+            if (c == '_') like += "\\";
+            like += c;
+        }
+        return floors::runStatements(
+            setting_.connection,
+            {"select (select `模块编号` from `cs_mklb` where `id`=" + std::to_string(moduleId_) +
+             ") as `module`, (select `类别编号` from `personmanage_sort` where `id`=" +
+             std::to_string(testTypeId_) + ") as `type`, (select max(cast(substring(`编号`, " +
+             std::to_string(prefix.size() + 1) + ") as unsigned)) from `cs_gl`" +
+             setting_.numberHint + " where `编号` like '" + like + "%') as `largest`"},
+            answer);
+    };
+    steps.push_back(numbering);
     return steps;
+}
+
+std::vector<Operation> ModuleSteps::deletion() {
+    if (setting_.bigModule.empty()) return {};
+    Operation remove = makeStep(
+        "DeleteModules (big module)", [this] { return restoreBigModule(); },
+        [this] { return deleteBigModule(); });
+    remove.physical = [this](FloorAnswer& answer) {
+        const std::string module = "'" + setting_.bigModule + "'";
+        const std::string project = "'" + setting_.bigProject + "'";
+        return floors::runStatements(
+            setting_.connection,
+            {"START TRANSACTION",
+             "delete from `cs_fj` where `模块`=" + module + " and `项目`=" + project,
+             "delete from `cs_gl` where `模块编号`=" + module + " and `所属项目`=" + project,
+             "delete from `cs_mklb` where `模块编号`=" + module + " and `所属项目`=" + project,
+             "COMMIT"},
+            answer);
+    };
+    return {remove};
 }
 
 bool ModuleSteps::firstPage() {

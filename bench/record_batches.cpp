@@ -19,7 +19,15 @@ const char* const kRecordColumns =
 const char* const kAttachmentColumns =
     "INSERT INTO `cs_fj` (`编号`,`附件类别`,`文件名`,`项目`,`模块`,`附件`) VALUES ";
 
-void appendHex(std::string& out, const rt::Bytes& bytes) {
+void appendText(std::string& out, const std::string& text) {
+    out += '\'';
+    out += text;
+    out += '\'';
+}
+
+}  // namespace
+
+void appendHexLiteral(std::string& out, const rt::Bytes& bytes) {
     static const char kDigits[] = "0123456789ABCDEF";
     if (bytes.empty()) {
         out += "''";
@@ -35,14 +43,6 @@ void appendHex(std::string& out, const rt::Bytes& bytes) {
     }
     out += '\'';
 }
-
-void appendText(std::string& out, const std::string& text) {
-    out += '\'';
-    out += text;
-    out += '\'';
-}
-
-}  // namespace
 
 BatchSql buildBatch(const std::vector<RecordSpec>& specs, std::size_t begin, std::size_t end,
                     std::uint64_t seed, std::uint64_t serialBase) {
@@ -92,7 +92,7 @@ BatchSql buildBatch(const std::vector<RecordSpec>& specs, std::size_t begin, std
         out += ',';
         appendText(out, submitted);
         out += ',';
-        appendHex(out, document);
+        appendHexLiteral(out, document);
         batch.blobBytes += document.size();
         if (errorReport) {
             out += ",0,NULL,''";
@@ -116,7 +116,7 @@ BatchSql buildBatch(const std::vector<RecordSpec>& specs, std::size_t begin, std
             out += ",0,'','0MB',";
             const rt::Bytes feedback =
                 rt::compression::compress(rt::bytesOf(documents::feedbackDocument(rng)));
-            appendHex(out, feedback);
+            appendHexLiteral(out, feedback);
             batch.blobBytes += feedback.size();
         } else {
             out += ",0,NULL,NULL,0,NULL,'',NULL";
@@ -141,7 +141,7 @@ BatchSql buildBatch(const std::vector<RecordSpec>& specs, std::size_t begin, std
             a += ',';
             appendText(a, module);
             a += ',';
-            appendHex(a, file.content);
+            appendHexLiteral(a, file.content);
             a += ')';
             ++batch.attachmentRows;
             batch.blobBytes += file.content.size();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "record_plan.h"
+#include "runtime/bytes.h"
 
 namespace tmbench {
 
@@ -22,6 +23,9 @@ struct BatchSql {
 
 // Records specs[begin, end). Each record's content comes from a generator seeded by the run's
 // seed and its serial (serialBase + index), whichever thread builds it.
+// `bytes` as an X'…' literal ('' when empty), appended to `out`.
+void appendHexLiteral(std::string& out, const rt::Bytes& bytes);
+
 BatchSql buildBatch(const std::vector<RecordSpec>& specs, std::size_t begin, std::size_t end,
                     std::uint64_t seed, std::uint64_t serialBase);
 

@@ -21,6 +21,10 @@ struct DatabaseRun {
 // received and how many document or attachment cells came with it.
 void printRun(const DatabaseRun& run, bool showStatements);
 
+// One markdown table over all databases: each step's time at every N, and at the largest N its
+// physical floor, the ratio, the same-SQL floor, the cold figures and the peak memory.
+void printSummary(const std::vector<DatabaseRun>& runs);
+
 // From the smallest N to the largest: how each figure and its floor grew; a figure flagged
 // when it grew clearly faster than its floor.
 void printGrowth(const std::vector<DatabaseRun>& runs);

@@ -163,7 +163,8 @@ std::string tableCells(Rng& rng) {
     std::string cells = header[0] + "|" + header[1] + "|" + header[2];
     const int rows = rng.between(2, 7);
     for (int row = 1; row <= rows; ++row) {
-        cells += "\n" + std::to_string(row) + "|" + rng.pick(actions()) + "|" +
+        cells += '\n';
+        cells += std::to_string(row) + "|" + rng.pick(actions()) + "|" +
                  (rng.chance(0.6) ? rng.pick(symptoms())
                                   : "正常，耗时 " + number(rng, 1, 900) + " 毫秒");
     }

@@ -40,28 +40,38 @@ enum class ListFill { TestPager, ModulePager, ProjectRefresh };
 struct SearchTarget {
     std::string_view table;
     std::array<std::string_view, 3> columns;
+    // Case-blind copies of the columns with an index each, or none: an equal text or a LIKE
+    // prefix is then found through the index instead of by reading every row.
+    std::array<std::string_view, 3> indexedColumns;
     std::string_view listKey;
     ListFill fill;
 };
 
-constexpr SearchTarget kTestRecords{
-    "cs_gl", {"编号", "模块编号", "测试类型"}, rules::kTestListKey, ListFill::TestPager};
+constexpr SearchTarget kTestRecords{"cs_gl",
+                                    {"编号", "模块编号", "测试类型"},
+                                    {"查找_编号", "查找_模块编号", "查找_测试类型"},
+                                    rules::kTestListKey,
+                                    ListFill::TestPager};
 constexpr SearchTarget kProjects{
-    "cs_item", {"编号", "名称", "负责人"}, rules::kProjectListKey, ListFill::ProjectRefresh};
-constexpr SearchTarget kModules{
-    "cs_mklb", {"模块编号", "模块名称", "负责人员"}, rules::kModuleListKey, ListFill::ModulePager};
+    "cs_item", {"编号", "名称", "负责人"}, {}, rules::kProjectListKey, ListFill::ProjectRefresh};
+constexpr SearchTarget kModules{"cs_mklb",
+                                {"模块编号", "模块名称", "负责人员"},
+                                {},
+                                rules::kModuleListKey,
+                                ListFill::ModulePager};
 
 // The search box ignores letter case and, in equal matches, trailing blanks, also in the key
 // columns that the schema compares exactly.
 constexpr std::string_view kSearchCollation = " collate gbk_chinese_ci";
 
-// In a LIKE pattern a backslash escapes the next character; doubled, it stands for itself,
-// while the user's '%' and '_' stay wildcards.
-std::string backslashesAsThemselves(std::string_view text) {
+// The LIKE pattern of a search text: '%' is the wildcard a person types for any text; '_' and
+// '\' stand for themselves, as the '_' in every record number does, so that the text before
+// the first '%' is a prefix an index can find.
+std::string likePattern(std::string_view text) {
     std::string pattern;
     pattern.reserve(text.size());
     for (char c : text) {
-        if (c == '\\') pattern += '\\';
+        if (c == '\\' || c == '_') pattern += '\\';
         pattern += c;
     }
     return pattern;
@@ -71,9 +81,9 @@ std::string backslashesAsThemselves(std::string_view text) {
 // text (a character GBK lacks), so nothing is searched.
 std::optional<std::string> searchStatement(const SearchTarget& target, std::string_view q,
                                            Comparison comparison) {
-    const std::optional<std::string> escaped =
-        comparison == Comparison::Equal ? rt::db::escape(g_dbHandle, q)
-                                        : rt::db::escape(g_dbHandle, backslashesAsThemselves(q));
+    const std::optional<std::string> escaped = comparison == Comparison::Equal
+                                                   ? rt::db::escape(g_dbHandle, q)
+                                                   : rt::db::escape(g_dbHandle, likePattern(q));
     if (!escaped) return std::nullopt;
     std::string condition;
     switch (comparison) {
@@ -87,12 +97,16 @@ std::optional<std::string> searchStatement(const SearchTarget& target, std::stri
             condition = " like '%" + *escaped + "%'";
             break;
     }
+    // "Contains" has no prefix for an index to find; it compares the columns themselves.
+    const bool indexed = !target.indexedColumns[0].empty() && comparison != Comparison::Contains;
     std::string sql = "select * from " + std::string(target.table) + " where ";
     bool first = true;
-    for (std::string_view column : target.columns) {
+    for (std::string_view column : indexed ? target.indexedColumns : target.columns) {
         if (!first) sql += " or ";
         first = false;
-        sql += "`" + std::string(column) + "`" + std::string(kSearchCollation) + condition;
+        sql.append("`").append(column).append("`");
+        if (!indexed) sql.append(kSearchCollation);
+        sql.append(condition);
     }
     return sql;
 }

@@ -30,10 +30,24 @@ CREATE TABLE IF NOT EXISTS `cs_gl` (
   `反馈附件文件名` TEXT NULL,
   `反馈附件大小` VARCHAR(32) NOT NULL DEFAULT '',
   `反馈备注` LONGBLOB NULL,
+  -- The search box ignores letter case and trailing blanks in the key columns too. These
+  -- copies compare that way, and their indexes find an equal text or a LIKE prefix; INVISIBLE
+  -- keeps them out of `select *` and out of inserts without a column list.
+  `查找_编号` VARCHAR(64) COLLATE gbk_chinese_ci AS (`编号`) VIRTUAL INVISIBLE,
+  `查找_模块编号` VARCHAR(64) COLLATE gbk_chinese_ci AS (`模块编号`) VIRTUAL INVISIBLE,
+  `查找_测试类型` VARCHAR(64) COLLATE gbk_chinese_ci AS (`测试类型`) VIRTUAL INVISIBLE,
   UNIQUE KEY `uk_cs_gl_编号` (`编号`),
+  -- InnoDB ends every secondary index in `id`: the rows of one module or of one test type come
+  -- in `id` order, and a page of them needs no sort.
   KEY `ix_cs_gl_模块` (`模块编号`, `所属项目`),
   KEY `ix_cs_gl_测试提交时间` (`测试提交时间`),
-  KEY `ix_cs_gl_测试类型` (`测试类型`)
+  KEY `ix_cs_gl_测试类型` (`测试类型`),
+  KEY `ix_cs_gl_查找_编号` (`查找_编号`),
+  KEY `ix_cs_gl_查找_模块编号` (`查找_模块编号`),
+  KEY `ix_cs_gl_查找_测试类型` (`查找_测试类型`),
+  -- The searched columns in `id` order, beside the rows' inline documents: a search that
+  -- compares every row (contains) walks these few bytes a row and stops once a page is full.
+  KEY `ix_cs_gl_id_查找` (`id`, `编号`, `模块编号`, `测试类型`)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 
 -- Attached files of test records ("测试附件") and of their feedback ("反馈附件").
@@ -91,6 +105,8 @@ CREATE TABLE IF NOT EXISTS `personmanage_sort` (
   `类别备注` VARCHAR(255) NOT NULL DEFAULT '',
   `分类项` VARCHAR(32) COLLATE gbk_nopad_bin NOT NULL DEFAULT '',
   KEY `ix_personmanage_sort_分类项` (`分类项`, `上级编号`),
+  -- Whether a category has children asks for its code as a parent, of either kind.
+  KEY `ix_personmanage_sort_上级编号` (`上级编号`),
   KEY `ix_personmanage_sort_类别编号` (`类别编号`)
 ) ENGINE=InnoDB DEFAULT CHARSET=gbk;
 

@@ -61,30 +61,193 @@ struct PageRead {
     bool descending = false;
 };
 
-// Only the scheme's columns and `id` are fetched: the documents and attachments in the blob
-// columns of `select *` never travel for a list.
-PageRead pageQuery(const hostpick::ListScheme& scheme, const std::string& rows,
-                   std::int64_t rowCount, std::int64_t offset) {
+std::string shownFields(const hostpick::ListScheme& scheme, std::string_view prefix) {
     std::string fields;
     bool hasId = false;
     for (const hostpick::SchemeColumn& column : scheme.columns) {
         if (!fields.empty()) fields += ",";
-        fields += hostsupport::backQuoted(column.field);
+        fields.append(prefix).append(hostsupport::backQuoted(column.field));
         hasId = hasId || column.field == "id";
     }
-    if (!hasId) fields += ",`id`";
-    // Pages need one fixed order, or a row could show on two pages and another on none.
+    if (!hasId) fields.append(",").append(prefix).append("`id`");
+    return fields;
+}
+
+// Where the page starts and how many rows it has; a page in the back half is counted from the
+// end, since the server walks every row it skips.
+struct PageWindow {
+    std::int64_t skip = 0;
+    std::int64_t rows = 0;
+    bool fromEnd = false;
+};
+
+PageWindow pageWindow(const hostpick::ListScheme& scheme, std::int64_t rowCount,
+                      std::int64_t offset) {
     const std::int64_t onPage = std::min<std::int64_t>(scheme.pageSize, rowCount - offset);
     const std::int64_t fromEnd = rowCount - offset - onPage;
-    // The server walks every row it skips: a page in the back half is nearer from the end.
-    if (fromEnd < offset) {
-        return {"select " + fields + rows + " order by `id` desc limit " + std::to_string(fromEnd) +
-                    "," + std::to_string(onPage),
-                true};
-    }
-    return {"select " + fields + rows + " order by `id` limit " + std::to_string(offset) + "," +
-                std::to_string(scheme.pageSize),
+    if (fromEnd < offset) return {fromEnd, onPage, true};
+    return {offset, scheme.pageSize, false};
+}
+
+std::string orderAndLimit(const PageWindow& window) {
+    return std::string(" order by `id`") + (window.fromEnd ? " desc" : "") + " limit " +
+           std::to_string(window.skip) + "," + std::to_string(window.rows);
+}
+
+// Only the scheme's columns and `id` are fetched: the documents and attachments in the blob
+// columns of `select *` never travel for a list.
+PageRead derivedPageQuery(const hostpick::ListScheme& scheme, const std::string& rows,
+                          const PageWindow& window) {
+    // Pages need one fixed order, or a row could show on two pages and another on none.
+    return {"select " + shownFields(scheme, "") + rows + orderAndLimit(window), window.fromEnd};
+}
+
+std::string whereClause(const hostpick::TableRows& rows) {
+    return rows.condition.empty() ? std::string() : " where " + rows.condition;
+}
+
+std::string idsQuery(const hostpick::TableRows& rows, const std::string& hint,
+                     const PageWindow& window) {
+    return "select `id` from " + rows.table + hint + whereClause(rows) + orderAndLimit(window);
+}
+
+// A deferred join: the page's ids first, from the index alone, then the shown columns of those
+// rows only, the ids leading the join. Ids name rows, as their row values do.
+PageRead deferredPageQuery(const hostpick::ListScheme& scheme, const hostpick::TableRows& rows,
+                           const std::string& ids) {
+    return {"select straight_join " + shownFields(scheme, "`p`.") + " from (" + ids +
+                ") as `k` join " + rows.table + " as `p` on `p`.`id` = `k`.`id` order by `p`.`id`",
             false};
+}
+
+// The server's own way to the page's ids. For `order by id limit` it may walk the table in `id`
+// order, hoping to meet matches early: cheap when they are many from the start, a read of the
+// whole table when they sit at its far end (the newest dates) or are few.
+struct IdPlan {
+    bool walksTable = false;
+    std::string usableKeys;  // back-quoted, comma-joined; empty when none
+};
+
+std::optional<IdPlan> idPlanOf(std::int32_t conn, const std::string& ids) {
+    rt::db::RecordSet plan(rt::db::query(conn, "explain " + ids));
+    // A plan of more tables (a subquery in the condition) is the server's to choose.
+    if (!plan.valid() || rt::db::rowCount(plan.handle()) != 1) return std::nullopt;
+    const std::string type = rt::db::fieldText(plan.handle(), "type");
+    const std::string extra = rt::db::fieldText(plan.handle(), "Extra");
+    const std::string chosen = rt::db::fieldText(plan.handle(), "key");
+    // Rows in `id` order that the condition then sorts out: along the primary key (a range of
+    // it too), or along an index that must look each row up.
+    const bool sortsOut = extra.find("Using where") != std::string::npos &&
+                          extra.find("filesort") == std::string::npos;
+    IdPlan idPlan;
+    idPlan.walksTable =
+        sortsOut && ((type == "index" && extra.find("Using index") == std::string::npos) ||
+                     (chosen == "PRIMARY" && (type == "index" || type == "range")));
+    // The primary key is the walk itself.
+    const std::string keys = rt::db::fieldText(plan.handle(), "possible_keys");
+    std::string_view rest = keys;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view key = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        if (key == "PRIMARY") continue;
+        if (!hostsupport::isPlainIdentifier(key)) {
+            idPlan.usableKeys.clear();
+            break;
+        }
+        if (!idPlan.usableKeys.empty()) idPlan.usableKeys += ",";
+        idPlan.usableKeys += hostsupport::backQuoted(key);
+    }
+    return idPlan;
+}
+
+// A walk is tried while it is short: it must meet the page's rows within ten times their count.
+constexpr std::int64_t kLongestTriedWalk = 1000;
+
+std::optional<std::vector<std::int64_t>> idsOfShortWalk(std::int32_t conn, const std::string& ids,
+                                                        const PageWindow& window,
+                                                        std::int64_t rowCount) {
+    const std::int64_t reach = window.skip + window.rows;
+    if (reach > kLongestTriedWalk) return std::nullopt;
+    // Past the limit the server stops and answers the rows it has met: too few.
+    rt::db::RecordSet set(
+        rt::db::query(conn, ids + " rows examined " + std::to_string(10 * reach)));
+    if (!set.valid()) return std::nullopt;
+    std::vector<std::int64_t> found;
+    for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+        found.push_back(rt::db::fieldInt(set.handle(), "id"));
+    }
+    const std::int64_t expected = std::min(window.rows, rowCount - window.skip);
+    if (static_cast<std::int64_t>(found.size()) != expected) return std::nullopt;
+    return found;
+}
+
+PageRead rowsOfIds(const hostpick::ListScheme& scheme, const hostpick::TableRows& rows,
+                   const std::vector<std::int64_t>& ids) {
+    std::string list;
+    for (const std::int64_t id : ids) {
+        if (!list.empty()) list += ",";
+        list += std::to_string(id);
+    }
+    return {"select " + shownFields(scheme, "") + " from " + rows.table + " where `id` in (" +
+                list + ") order by `id`",
+            false};
+}
+
+// The page's ids: the server's way when it is bounded, a walk only when it proves short, and
+// else the way of an index of the condition (or, for a scan, one already in `id` order), so that
+// a page costs no more than its count.
+PageRead tablePageQuery(std::int32_t conn, const hostpick::ListScheme& scheme,
+                        const hostpick::TableRows& rows, const PageWindow& window,
+                        std::int64_t rowCount) {
+    const std::string plain = idsQuery(rows, "", window);
+    if (rows.condition.empty()) return deferredPageQuery(scheme, rows, plain);
+    const std::optional<IdPlan> plan = idPlanOf(conn, plain);
+    if (!plan || !plan->walksTable) return deferredPageQuery(scheme, rows, plain);
+    if (const auto ids = idsOfShortWalk(conn, plain, window, rowCount)) {
+        return rowsOfIds(scheme, rows, *ids);
+    }
+    const std::string hint = plan->usableKeys.empty() ? " ignore index for order by (PRIMARY)"
+                                                      : " force index (" + plan->usableKeys + ")";
+    return deferredPageQuery(scheme, rows, idsQuery(rows, hint, window));
+}
+
+std::optional<std::int64_t> countRows(std::int32_t conn, const std::string& sql) {
+    rt::db::RecordSet count(rt::db::query(conn, sql));
+    if (!count.valid() || rt::db::atEnd(count.handle())) return std::nullopt;
+    return rt::db::fieldInt(count.handle(), "n");
+}
+
+// The statement's rows: its table's own when the statement is no more than them, the derived
+// table else, and also when the server refuses the plain form.
+struct StatementRows {
+    std::string derived;
+    std::optional<hostpick::TableRows> table;
+    std::optional<std::int64_t> count;
+};
+
+StatementRows countStatementRows(std::int32_t conn, const std::string& statement,
+                                 const hostpick::ListScheme& scheme) {
+    StatementRows rows{hostpick::derivedRows(statement, scheme.condition),
+                       hostpick::tableRows(statement, scheme.condition), std::nullopt};
+    if (rows.table) {
+        rows.count = countRows(
+            conn, "select count(*) as `n` from " + rows.table->table + whereClause(*rows.table));
+        if (!rows.count) rows.table.reset();
+    }
+    if (!rows.count) rows.count = countRows(conn, "select count(*) as `n`" + rows.derived);
+    return rows;
+}
+
+std::pair<rt::db::RecordSet, bool> readPage(std::int32_t conn, const hostpick::ListScheme& scheme,
+                                            const StatementRows& rows, const PageWindow& window) {
+    if (rows.table) {
+        const PageRead read = tablePageQuery(conn, scheme, *rows.table, window, *rows.count);
+        rt::db::RecordSet set(rt::db::query(conn, read.sql));
+        if (set.valid()) return {std::move(set), read.descending};
+    }
+    const PageRead read = derivedPageQuery(scheme, rows.derived, window);
+    return {rt::db::RecordSet(rt::db::query(conn, read.sql)), read.descending};
 }
 
 void layOutColumns(ControlRef list, const hostpick::ListScheme& scheme) {
@@ -153,26 +316,22 @@ HOST_ROUTINE std::int32_t 外部接口_刷新超表(std::int32_t conn, std::int3
     const hostpick::ListScheme& layout = *lookup.scheme;
     layOutColumns(*list, layout);
 
-    const std::string rows = hostpick::derivedRows(*statement, layout.condition);
-    std::int64_t rowCount = 0;
-    {
-        rt::db::RecordSet count(rt::db::query(conn, "select count(*) as `n`" + rows));
-        if (!count.valid() || rt::db::atEnd(count.handle())) {
-            reportStatementError(conn, layout.schemeNo);
-            return -1;
-        }
-        rowCount = rt::db::fieldInt(count.handle(), "n");
+    const StatementRows rows = countStatementRows(conn, *statement, layout);
+    if (!rows.count) {
+        reportStatementError(conn, layout.schemeNo);
+        return -1;
     }
+    const std::int64_t rowCount = *rows.count;
     if (rowCount <= 0) return 0;
     const std::int64_t pageCount = (rowCount + layout.pageSize - 1) / layout.pageSize;
     const std::int64_t shown = page < 1 ? 1 : (page > pageCount ? pageCount : page);
 
-    const PageRead read = pageQuery(layout, rows, rowCount, (shown - 1) * layout.pageSize);
-    rt::db::RecordSet set(rt::db::query(conn, read.sql));
+    const auto [set, descending] =
+        readPage(conn, layout, rows, pageWindow(layout, rowCount, (shown - 1) * layout.pageSize));
     if (!set.valid()) {
         reportStatementError(conn, layout.schemeNo);
         return -1;
     }
-    fillRows(*list, layout, set.handle(), read.descending);
+    fillRows(*list, layout, set.handle(), descending);
     return pageCount > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(pageCount);
 }

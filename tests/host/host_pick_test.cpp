@@ -335,6 +335,123 @@ TEST_F(HostPickTest, PagesReadFromTheEndShowTheSameRowsInTheSameOrder) {
     }
 }
 
+// Rows in `id` order with dates rising along it, as records are submitted; the documents make
+// every row read from the table cost what it costs in a real list.
+TEST_F(HostPickTest, APageOfTheNewestRowsReadsTheIndexOfItsConditionNotTheTable) {
+    ASSERT_TRUE(
+        db.exec("create table `pick_dated` (`id` int not null primary key, `名称` varchar(50) not "
+                "null, `日期` varchar(19) not null, `内容` longblob null, key `ix_pick_dated_日期` "
+                "(`日期`)) engine=InnoDB default charset=gbk"));
+    ASSERT_TRUE(
+        db.exec("insert into `pick_dated` select `seq`, concat('行', `seq`), "
+                "date_format(date_add('2020-01-01', interval `seq` hour), '%Y-%m-%d %H:%i:%s'), "
+                "repeat('x', 2000) from seq_1_to_3000"));
+    ASSERT_TRUE(db.exec("analyze table `pick_dated`"));
+    addScheme("pick_dated3", "pick", "*", 3, "", "('pick_dated3', 1, '名称', '名称', 100, 0)");
+    const auto rowsRead = [this] {
+        rt::db::RecordSet set(
+            rt::db::query(db.connection(), "show session status like 'Handler_read%'"));
+        EXPECT_TRUE(set.valid());
+        std::int64_t reads = 0;
+        for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+            reads += std::stoll(rt::db::fieldText(set.handle(), "Value"));
+        }
+        return reads;
+    };
+
+    // The newest month holds 97 of the 3000 rows: its first, a middle and its last page; also
+    // with a condition on `id` that lets the server walk a range of the primary key.
+    const struct {
+        const char* sql;
+        std::int32_t page;
+        std::vector<std::int64_t> ids;
+    } cases[] = {
+        {"select * from `pick_dated` where `日期` like '2020-05%'", 1, {2904, 2905, 2906}},
+        {"select * from `pick_dated` where `日期` like '2020-05%'", 17, {2952, 2953, 2954}},
+        {"select * from `pick_dated` where `日期` like '2020-05%'", 33, {3000}},
+        {"select * from `pick_dated` where `id` > 2 and `日期` like '2020-05%'",
+         1,
+         {2904, 2905, 2906}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sql) + ", page " + std::to_string(c.page));
+        const std::int64_t before = rowsRead();
+        ASSERT_EQ(refresh("pick_dated3", c.sql, c.page), 33);
+        EXPECT_EQ(rowValues(), c.ids);
+        // Counting the month and finding its page reads a few hundred entries, not the table.
+        EXPECT_LT(rowsRead() - before, 500);
+    }
+}
+
+// The host may read a statement's rows from its table; what a list shows must stay what the
+// statement as a derived table gives, also for statements it has to take as they are.
+TEST_F(HostPickTest, EveryStatementShowsItsOwnRowsPageByPageWithTheSchemeCondition) {
+    ASSERT_TRUE(
+        db.exec("create table `pick_order` (`id` int not null primary key, `名称` varchar(50) not "
+                "null, `数量` int not null, key `ix_pick_order_数量` (`数量`)) engine=InnoDB "
+                "default charset=gbk"));
+    ASSERT_TRUE(
+        db.exec("insert into `pick_order` select `seq` * 7 % 101, concat('甲', `seq`), `seq` * 3 "
+                "from seq_1_to_40"));
+    ASSERT_TRUE(db.exec("update `pick_order` set `名称` = 'a)b' where `数量` = 30"));
+    addScheme("pick_order4", "pick", "*", 4, "",
+              "('pick_order4', 1, '名称', '名称', 100, 0), ('pick_order4', 2, '数量', '数量', 60, "
+              "1)");
+    addScheme("pick_order4c", "pick", "*", 4, "`数量` > 20 or `名称` = ''甲2''",
+              "('pick_order4c', 1, '名称', '名称', 100, 0)");
+
+    const char* statements[] = {
+        "select * from pick_order",
+        "select * from pick_order where `数量` <= 90",
+        "SELECT  *  FROM  `pick_order`  WHERE `数量` < 30 or `数量` > 100 ;",
+        "select * from pick_order where `名称` = 'a)b' or `名称` like '%(%' or `数量` % 9 = 0",
+        "select * from pick_order where `id` in (select `id` from pick_order where `数量` > 60)",
+        "select * from pick_order where /* ) or (1 = 1 */ `数量` < 60",
+        "select * from pick_order where `数量` < 60 order by `名称`",
+        "select `id`, `名称`, `数量` from pick_order where `数量` > 30",
+        "select * from pick_order as o where o.`数量` > 30",
+    };
+    // A condition written against the derived table's name works only that way.
+    addScheme("pick_order4t", "pick", "*", 4, "`t`.`数量` > 20",
+              "('pick_order4t', 1, '名称', '名称', 100, 0)");
+
+    const struct {
+        const char* scheme;
+        const char* condition;
+    } schemes[] = {
+        {"pick_order4", ""},
+        {"pick_order4c", " where (`数量` > 20 or `名称` = '甲2')"},
+        {"pick_order4t", " where (`t`.`数量` > 20)"},
+    };
+    for (const auto& [scheme, condition] : schemes) {
+        for (const char* sql : statements) {
+            SCOPED_TRACE(std::string(scheme) + ": " + sql);
+            std::string trimmed = sql;
+            while (trimmed.back() == ';' || trimmed.back() == ' ')
+                trimmed.pop_back();
+            std::vector<std::int64_t> all;
+            {
+                rt::db::RecordSet set(rt::db::query(
+                    db.connection(),
+                    "select `id` from (" + trimmed + ") as t" + condition + " order by `id`"));
+                ASSERT_TRUE(set.valid());
+                for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
+                    all.push_back(rt::db::fieldInt(set.handle(), "id"));
+                }
+            }
+            ASSERT_FALSE(all.empty());
+            const auto pages = static_cast<std::int32_t>((all.size() + 3) / 4);
+            for (std::int32_t page = 1; page <= pages; ++page) {
+                SCOPED_TRACE(page);
+                ASSERT_EQ(refresh(scheme, sql, page), pages);
+                const auto from = all.begin() + (page - 1) * 4;
+                const auto to = page == pages ? all.end() : from + 4;
+                EXPECT_EQ(rowValues(), std::vector<std::int64_t>(from, to));
+            }
+        }
+    }
+}
+
 TEST_F(HostPickTest, DefaultSchemesLayOutTheModulesLists) {
     ASSERT_TRUE(
         db.exec("insert into cs_item (`编号`, `名称`, `类型`, `起始时间`) values ('P1', '项目一', "

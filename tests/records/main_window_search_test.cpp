@@ -74,12 +74,13 @@ class RecordsSearch : public records_session::ModuleSessionTest {
     }
 
     // Numbers that tell an equal match, a LIKE pattern and a plain-text match apart: "a\b" is
-    // matched by a backslash only as itself, "axb" by '_', "5%" by a backslash taken as an escape.
+    // matched by a backslash only as itself, "axb" by '_' taken as a wildcard, "a_b" by '_' as
+    // itself, "5%" by a backslash taken as an escape.
     void insertRows() {
         const char* records[][3] = {
             {"T1", "M1", "test_2"},  {"O''B", "M2", "test_3"}, {"a\\\\b", "M3", "test_3"},
             {"axb", "M4", "test_3"}, {"乗1", "M5", "test_3"},  {"5%", "M6", "test_3"},
-            {"", "M7", "test_3"},
+            {"", "M7", "test_3"},    {"a_b", "M8", "test_3"},
         };
         for (const auto& r : records) {
             ASSERT_TRUE(db_.exec(std::string("insert into cs_gl (`编号`,`模块编号`,`测试类型`) "
@@ -127,16 +128,16 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          false,
          "O'B",
-         "select * from cs_gl where `编号` collate gbk_chinese_ci='O\\'B' or `模块编号` collate "
-         "gbk_chinese_ci='O\\'B' or `测试类型` collate gbk_chinese_ci='O\\'B'",
+         "select * from cs_gl where `查找_编号`='O\\'B' or `查找_模块编号`='O\\'B' or "
+         "`查找_测试类型`='O\\'B'",
          units::超级列表框_BUG显示,
          {"O'B"}},
         {2,
          -1,
          false,
          "a\\b",
-         "select * from cs_gl where `编号` collate gbk_chinese_ci='a\\\\b' or `模块编号` collate "
-         "gbk_chinese_ci='a\\\\b' or `测试类型` collate gbk_chinese_ci='a\\\\b'",
+         "select * from cs_gl where `查找_编号`='a\\\\b' or `查找_模块编号`='a\\\\b' or "
+         "`查找_测试类型`='a\\\\b'",
          units::超级列表框_BUG显示,
          {"a\\b"}},
         // Without the tick '%' is no wildcard of an equal match.
@@ -144,16 +145,16 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          -1,
          false,
          "5%",
-         "select * from cs_gl where `编号` collate gbk_chinese_ci='5%' or `模块编号` collate "
-         "gbk_chinese_ci='5%' or `测试类型` collate gbk_chinese_ci='5%'",
+         "select * from cs_gl where `查找_编号`='5%' or `查找_模块编号`='5%' or "
+         "`查找_测试类型`='5%'",
          units::超级列表框_BUG显示,
          {"5%"}},
         {0,
          -1,
          false,
          "",
-         "select * from cs_gl where `编号` collate gbk_chinese_ci='' or `模块编号` collate "
-         "gbk_chinese_ci='' or `测试类型` collate gbk_chinese_ci=''",
+         "select * from cs_gl where `查找_编号`='' or `查找_模块编号`='' or "
+         "`查找_测试类型`=''",
          units::超级列表框_BUG显示,
          {""}},
         // A lone backslash is a backslash, not the escape of the '%' after it.
@@ -184,7 +185,7 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          "gbk_chinese_ci like '%%%' or `测试类型` collate gbk_chinese_ci like "
          "'%%%'",
          units::超级列表框_BUG显示,
-         {"", "5%", "O'B", "T1", "a\\b", "axb", "乗1"}},
+         {"", "5%", "O'B", "T1", "a\\b", "a_b", "axb", "乗1"}},
         {2,
          -1,
          true,
@@ -193,17 +194,43 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
          "gbk_chinese_ci like '%%' or `测试类型` collate gbk_chinese_ci like "
          "'%%'",
          units::超级列表框_BUG显示,
-         {"", "5%", "O'B", "T1", "a\\b", "axb", "乗1"}},
-        // 项目类型 mode: LIKE as typed without the tick, '_' a wildcard.
+         {"", "5%", "O'B", "T1", "a\\b", "a_b", "axb", "乗1"}},
+        // Letter case and trailing blanks do not count.
+        {0,
+         -1,
+         false,
+         "t1 ",
+         "select * from cs_gl where `查找_编号`='t1 ' or `查找_模块编号`='t1 ' or "
+         "`查找_测试类型`='t1 '",
+         units::超级列表框_BUG显示,
+         {"T1"}},
+        // 项目类型 mode: LIKE as typed without the tick; '%' is any text, '_' only itself, as
+        // in every record number.
         {1,
          2,
          false,
          "a_b",
-         "select * from cs_gl where `编号` collate gbk_chinese_ci like 'a_b' or `模块编号` collate "
-         "gbk_chinese_ci like 'a_b' or `测试类型` collate gbk_chinese_ci like "
-         "'a_b'",
+         "select * from cs_gl where `查找_编号` like 'a\\\\_b' or `查找_模块编号` like "
+         "'a\\\\_b' or `查找_测试类型` like 'a\\\\_b'",
          units::超级列表框_BUG显示,
-         {"a\\b", "axb"}},
+         {"a_b"}},
+        {1,
+         2,
+         false,
+         "o'%",
+         "select * from cs_gl where `查找_编号` like 'o\\'%' or `查找_模块编号` like 'o\\'%' or "
+         "`查找_测试类型` like 'o\\'%'",
+         units::超级列表框_BUG显示,
+         {"O'B"}},
+        {0,
+         -1,
+         true,
+         "a_",
+         "select * from cs_gl where `编号` collate gbk_chinese_ci like '%a\\\\_%' or `模块编号` "
+         "collate gbk_chinese_ci like '%a\\\\_%' or `测试类型` collate gbk_chinese_ci like "
+         "'%a\\\\_%'",
+         units::超级列表框_BUG显示,
+         {"a_b"}},
         {1,
          2,
          true,
@@ -234,12 +261,12 @@ TEST_F(RecordsSearch, EachModeScopeAndFuzzySettingSendsItsStatementAndFindsItsRo
         {1,
          1,
          false,
-         "M_",
-         "select * from cs_mklb where `模块编号` collate gbk_chinese_ci like 'M_' or `模块名称` "
-         "collate gbk_chinese_ci like 'M_' or `负责人员` collate gbk_chinese_ci "
-         "like 'M_'",
+         "m%",
+         "select * from cs_mklb where `模块编号` collate gbk_chinese_ci like 'm%' or `模块名称` "
+         "collate gbk_chinese_ci like 'm%' or `负责人员` collate gbk_chinese_ci "
+         "like 'm%'",
          units::超级列表框_模块,
-         {"M1"}},
+         {"M1", "Mab"}},
         {1,
          1,
          true,
