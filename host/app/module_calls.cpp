@@ -1,8 +1,12 @@
 #include "module_calls.h"
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "runtime/codec.h"
 
@@ -39,6 +43,56 @@ bool signInTexts(const HostSession& session, const SignIn& signIn, std::string& 
     return true;
 }
 
+// What the module writes on stderr while it runs, passed on as it came: the module's only way to
+// say why an export that answers nothing did not do its work.
+class StderrCapture {
+  public:
+    StderrCapture() : file_(std::tmpfile()) {
+        if (file_ == nullptr) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0 || dup2(fileno(file_), STDERR_FILENO) < 0) restore();
+    }
+    ~StderrCapture() {
+        restore();
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // Ends the capture and answers what was written.
+    std::string finish() {
+        restore();
+        std::string text;
+        if (file_ == nullptr) return text;
+        std::rewind(file_);
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
+            text.append(buffer, n);
+        std::cerr << text << std::flush;
+        return text;
+    }
+
+  private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+// The module writes a line only when it refuses, stops or stores nothing.
+bool moduleComplained(const std::string& said) {
+    const std::string line = "testmanage: ";
+    return said.rfind(line, 0) == 0 || said.find("\n" + line) != std::string::npos;
+}
+
 }  // namespace
 
 int openTestManagement(HostSession& session, const SignIn& signIn) {
@@ -67,7 +121,12 @@ int sendError(HostSession& session, const std::vector<std::string>& texts) {
     if (!session.readSettings() || !session.connect() || !session.loadModule()) return 1;
     auto* send = reinterpret_cast<SendError*>(session.moduleRoutine(kSendError));
     if (send == nullptr) return 1;
+    StderrCapture capture;
     send(gbk[0].c_str(), gbk[1].c_str(), gbk[2].c_str(), gbk[3].c_str(), gbk[4].c_str());
+    if (moduleComplained(capture.finish())) {
+        complain("the error report was not filed");
+        return 1;
+    }
     return 0;
 }
 

@@ -1,9 +1,11 @@
 // SendErrorReport on the real database: numbering, escaping, the stored document, the failures
 // that must leave nothing behind, and the connection it keeps for itself.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,7 @@
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/windows.h"
+#include "testsupport/host_library.h"
 #include "testsupport/test_database.h"
 #include "testsupport/ui_window.h"
 
@@ -67,8 +70,8 @@ class FrameErrorReport : public ::testing::Test {
         ASSERT_TRUE(db_.exec("insert into personnel_file (员工编号, 姓名) values (" +
                              quoted(employeeNo) + ", " + quoted(name) + ")"));
     }
-    void file(const std::string& errorNo, const std::string& tester = "1001") {
-        testmanage::SendErrorReport(errorNo, tester, "1.0.3", "崩溃了", "点击保存时");
+    bool file(const std::string& errorNo, const std::string& tester = "1001") {
+        return testmanage::SendErrorReport(errorNo, tester, "1.0.3", "崩溃了", "点击保存时");
     }
     std::string filedNumber(const std::string& errorNo) {
         return db_.scalar("select group_concat(编号) from cs_gl where 错误编号 = " +
@@ -86,7 +89,7 @@ class FrameErrorReport : public ::testing::Test {
 
 TEST_F(FrameErrorReport, FilesATestRecordWithTheCompressedReport) {
     addPerson("1001", "张伟");
-    file("001_037_2002_005");
+    EXPECT_TRUE(file("001_037_2002_005"));
     rt::db::RecordSet row(rt::db::query(db_.connection(), "select * from cs_gl"));
     ASSERT_TRUE(row.valid());
     ASSERT_EQ(rt::db::rowCount(row.handle()), 1);
@@ -183,7 +186,7 @@ TEST_F(FrameErrorReport, FilesNothingWithoutAProjectAndAModulePart) {
     for (const char* errorNo : {"", "001", "001037", "001_", "_037", "_", "__5"}) {
         SCOPED_TRACE(errorNo);
         hostsupport::journal::clear();
-        file(errorNo);
+        EXPECT_FALSE(file(errorNo));
         EXPECT_EQ(rowCount(), "0");
         EXPECT_EQ(calls("外部接口_多项查询"), 0U);
         EXPECT_EQ(calls("外部接口_执行语句"), 0U);
@@ -203,7 +206,7 @@ TEST_F(FrameErrorReport, AFailureOnTheWayLeavesNoRowBehind) {
         std::vector<std::string> undo;
         const char* settings;  // nullptr: the database's own
         std::size_t inserts;
-        std::size_t deletes;
+        std::size_t rollbacks;
     } cases[] = {
         {"connect refused", {}, {}, missingSocket.c_str(), 0, 0},
         {"numbering query fails",
@@ -218,7 +221,7 @@ TEST_F(FrameErrorReport, AFailureOnTheWayLeavesNoRowBehind) {
          {"drop trigger refuse_insert"},
          nullptr,
          1,
-         0},
+         1},
         {"document write fails",
          {"create trigger refuse_update before update on cs_gl for each row "
           "signal sqlstate '45000' set message_text = 'refused'"},
@@ -234,23 +237,91 @@ TEST_F(FrameErrorReport, AFailureOnTheWayLeavesNoRowBehind) {
         for (const std::string& sql : c.inject)
             ASSERT_TRUE(db_.exec(sql));
         hostsupport::journal::clear();
-        file("001_037_9");
+        EXPECT_FALSE(file("001_037_9"));
         for (const std::string& sql : c.undo)
             ASSERT_TRUE(db_.exec(sql));
         EXPECT_EQ(rowCount(), "0");
         std::size_t inserts = 0;
-        std::size_t deletes = 0;
         for (const auto& entry : hostsupport::journal::entriesOf("外部接口_执行语句")) {
-            const std::string& sql = entry.arguments.at(1);
-            if (sql.rfind("insert into cs_gl", 0) == 0) ++inserts;
-            if (sql.rfind("delete from cs_gl where id = ", 0) == 0) ++deletes;
+            if (entry.arguments.at(1).rfind("insert into cs_gl", 0) == 0) ++inserts;
         }
         EXPECT_EQ(inserts, c.inserts);
-        EXPECT_EQ(deletes, c.deletes);
+        EXPECT_EQ(calls("外部接口_回滚事务"), c.rollbacks);
     }
     setenv("TM_ERROR_REPORT_SETTINGS", settings_.c_str(), 1);
     file("001_037_10");
     EXPECT_EQ(filedNumber("001_037_10"), "037_test_1_1") << "the next filing works again";
+}
+
+// testhost send-error as another module's person runs it: a copy of the program beside the
+// build's libraries and a settings file for the test database.
+TEST_F(FrameErrorReport, TesthostSaysWhenAReportIsNotFiledAndExitsNonZero) {
+    namespace fs = std::filesystem;
+    const fs::path root = dir_ / "host";
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "lib");
+    const fs::path build(testsupport::buildDir());
+    fs::copy_file(build / "bin" / "testhost", root / "bin" / "testhost");
+    for (const fs::directory_entry& entry : fs::directory_iterator(build / "lib")) {
+        if (entry.path().extension() == ".so")
+            fs::create_symlink(entry.path(), root / "lib" / entry.path().filename());
+    }
+    fs::copy_file(settings_, root / "bin" / "sys_zr.ini");
+
+    const struct {
+        const char* name;
+        const char* errorNo;
+        const char* inject;
+        const char* undo;
+        bool filed;
+        const char* why;  // in the module's line when not filed
+    } cases[] = {
+        {"filed", "001_037_1", nullptr, nullptr, true, nullptr},
+        {"no module part", "001", nullptr, nullptr, false, "error number"},
+        {"insert refused", "001_037_2",
+         "create trigger refuse_insert before insert on cs_gl for each row "
+         "signal sqlstate '45000' set message_text = 'refused'",
+         "drop trigger refuse_insert", false, "refused"},
+        {"document refused", "001_037_3",
+         "create trigger refuse_update before update on cs_gl for each row "
+         "signal sqlstate '45000' set message_text = 'refused'",
+         "drop trigger refuse_update", false, "document"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.inject != nullptr) {
+            ASSERT_TRUE(db_.exec(c.inject));
+        }
+        const std::string command = "'" + (root / "bin" / "testhost").string() + "' send-error " +
+                                    c.errorNo + " 1001 1.0 text remark 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        if (c.undo != nullptr) {
+            ASSERT_TRUE(db_.exec(c.undo));
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << output;
+
+        EXPECT_EQ(db_.scalar("select count(*) from cs_gl where 错误编号 = " + quoted(c.errorNo)),
+                  c.filed ? "1" : "0");
+        if (c.filed) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+            EXPECT_EQ(output, "");
+            continue;
+        }
+        EXPECT_NE(WEXITSTATUS(status), 0) << output;
+        const std::string line = "testmanage: 外部接口_发送错误 not filed: ";
+        const std::size_t at = output.find(line);
+        ASSERT_NE(at, std::string::npos) << output;
+        EXPECT_NE(output.find(c.why, at + line.size()), std::string::npos) << output;
+        EXPECT_NE(output.find("testhost: the error report was not filed\n"), std::string::npos)
+            << output;
+    }
 }
 
 // The connections that the server has open on the test database, besides the test's own.

@@ -11,8 +11,9 @@ namespace testmanage {
 // Signs the user in and opens MainWindow modally; returns when it has closed.
 void OpenTestManagement(std::int32_t handle, std::string_view employeeNo, std::string_view menuNo);
 
-// Files an error report as a test record on a connection of its own.
-void SendErrorReport(std::string_view errorNo, std::string_view testerNo, std::string_view version,
+// Files an error report as a test record on a connection of its own. False, with one line on
+// stderr that says why, when nothing was stored.
+bool SendErrorReport(std::string_view errorNo, std::string_view testerNo, std::string_view version,
                      std::string_view errorText, std::string_view remark);
 
 // Calls one of the two public routines by its name, given as GBK bytes. `block` holds `count`
