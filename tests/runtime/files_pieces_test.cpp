@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "temp_folder_fixture.h"
 
 namespace {
 
@@ -18,26 +19,7 @@ namespace fs = std::filesystem;
 using rt::Bytes;
 using rt::bytesOf;
 
-class FilesInPieces : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-pieces-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path dir_;
-};
+class FilesInPieces : public TempFolderTest {};
 
 // Hands `content` over in pieces of `pieceSize`, stopping with false after `stopAfter` pieces.
 auto piecesOf(const Bytes& content, std::size_t pieceSize, int stopAfter = -1) {

@@ -1,4 +1,5 @@
 #include "runtime/files.h"
+#include "temp_folder_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,27 +18,7 @@ namespace fs = std::filesystem;
 using rt::Bytes;
 using rt::bytesOf;
 
-class Files : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            found.push_back(entry.path().filename().string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path dir_;
-};
+class Files : public TempFolderTest {};
 
 // Sets an environment variable for one test and restores it after.
 class ScopedEnvironment {
