@@ -31,18 +31,20 @@ void addEditorSet(rt::ui::WindowDef& window, const EditorSetUnits& units, rt::ui
         window.units.push_back(
             {u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)});
     };
+    // The format toolbar gets a row of its own: its buttons fit; the table toolbar's do not,
+    // and the rest of them wait behind its extension arrow.
     const int pickersWidth = kNameWidth + kGap + kSizeWidth;
-    const int formatWidth = area.width - pickersWidth - kGap;
-    const int comboTop = area.top + (kBarHeight - kComboHeight) / 2;
     add(units.formatToolbar, rt::ui::ControlKind::Toolbar,
-        {area.left, area.top, formatWidth, kBarHeight}, {{"buttons", kFormatToolbarButtons}});
-    add(units.fontNameCombo, rt::ui::ControlKind::ComboBox,
-        {area.left + formatWidth + kGap, comboTop, kNameWidth, kComboHeight}, {});
-    add(units.fontSizeCombo, rt::ui::ControlKind::ComboBox,
-        {area.left + area.width - kSizeWidth, comboTop, kSizeWidth, kComboHeight}, {});
+        {area.left, area.top, area.width, kBarHeight}, {{"buttons", kFormatToolbarButtons}});
     const int tableTop = area.top + kBarHeight + kGap;
+    const int comboTop = tableTop + (kBarHeight - kComboHeight) / 2;
+    add(units.fontNameCombo, rt::ui::ControlKind::ComboBox,
+        {area.left, comboTop, kNameWidth, kComboHeight}, {});
+    add(units.fontSizeCombo, rt::ui::ControlKind::ComboBox,
+        {area.left + kNameWidth + kGap, comboTop, kSizeWidth, kComboHeight}, {});
     add(units.tableToolbar, rt::ui::ControlKind::Toolbar,
-        {area.left, tableTop, area.width, kBarHeight}, {{"buttons", kTableToolbarButtons}});
+        {area.left + pickersWidth + kGap, tableTop, area.width - pickersWidth - kGap, kBarHeight},
+        {{"buttons", kTableToolbarButtons}});
     const int editorTop = tableTop + kBarHeight + kGap;
     add(units.editor, rt::ui::ControlKind::DocumentEditor,
         {area.left, editorTop, area.width, area.top + area.height - editorTop}, {});

@@ -11,6 +11,7 @@
 #include "frame/module_state.h"
 #include "frame/trace.h"
 #include "records/main_window_commands.h"
+#include "records/submit_window.h"
 #include "runtime/db.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
@@ -166,6 +167,7 @@ void BindMenuCommandEvents() {
     };
     bindItem(units::项目类型设置, OpenProjectTypeSettings);
     bindItem(units::测试类型设置, OpenTestTypeSettings);
+    bindItem(units::提交, OpenSubmitWindow);
     bindItem(units::删除, DeleteTestRecord);
     bindItem(units::打印测试内容, PrintTestDocument);
     bindItem(units::打印反馈信息, PrintFeedbackDocument);

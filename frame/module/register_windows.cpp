@@ -3,6 +3,7 @@
 #include "forms/window_definitions.h"
 #include "records/attachment_list_window.h"
 #include "records/main_window_frame.h"
+#include "records/submit_window.h"
 #include "runtime/ui/windows.h"
 
 namespace testmanage {
@@ -12,6 +13,8 @@ void registerWindows() {
     BindMainWindowEvents();
     rt::ui::registerWindow(forms::attachmentListWindowDefinition());
     BindAttachmentListWindowEvents();
+    rt::ui::registerWindow(forms::submitWindowDefinition());
+    BindSubmitWindowEvents();
 }
 
 }  // namespace testmanage

@@ -15,8 +15,8 @@ struct EditorSetUnits {
     Unit editor;
 };
 
-// Rows from the top of `area`: the format toolbar with the font pickers at its right, the table
-// toolbar, then the editor over the rest.
+// Rows from the top of `area`: the format toolbar, the font pickers with the table toolbar at
+// their right, then the editor over the rest.
 void addEditorSet(rt::ui::WindowDef& window, const EditorSetUnits& units, rt::ui::Rect area);
 
 // The toolbars' buttons in the "buttons" property's form; the hints are the captions.

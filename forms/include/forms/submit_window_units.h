@@ -22,5 +22,9 @@ TM_UNIT(组合框_字体, 11);
 TM_UNIT(组合框_字体大小, 12);
 TM_UNIT(办公组件_发送, 13);
 TM_UNIT(树型框_选择类别, 14);
+TM_UNIT(标签1, 15);
+TM_UNIT(标签2, 16);
+TM_UNIT(标签3, 17);
+TM_UNIT(标签4, 18);
 
 }  // namespace testmanage::forms::submit_window

@@ -8,12 +8,18 @@ namespace testmanage {
 
 // Behaviour of SubmitWindow, for a new record and for modifying the chosen one. The chosen ids
 // and the picker mode survive from one opening of the window to the next.
-// Operations it gains, in slot order after destroy: InitSubmitWindow, SubmitTestRecord,
-// OnModuleChanged, OnTestTypeChanged, ShowTestTypePicker, ShowModulePicker, AcceptPickerItem,
-// ExpandTestTypeNode, LoadRecordForEdit, SaveRecordChanges.
 class SubmitWindowController {
   public:
     void destroy();
+
+    void InitSubmitWindow();
+    void SubmitTestRecord();
+    void OnModuleChanged();
+    void OnTestTypeChanged();
+    void ShowTestTypePicker();
+    void ShowModulePicker();
+    void AcceptPickerItem();
+    void ExpandTestTypeNode(int itemIndex);
 
     rt::ui::ControlRef toolbar;
     rt::ui::ControlRef formatToolbar;
@@ -34,6 +40,11 @@ class SubmitWindowController {
     std::int32_t chosenTestTypeId = 0;
     // What pickerTree shows: 0 test types, 1 modules.
     std::int32_t pickerMode = 0;
+
+  private:
+    void dropDownPicker(rt::ui::ControlRef underBox);
+    void hidePicker();
+    void numberWhenBothChosen(rt::ui::ControlRef otherBox, const char* code);
 };
 
 void InitSubmitWindowController(SubmitWindowController& controller);

@@ -101,6 +101,16 @@ void TreeWidget::mousePressEvent(QMouseEvent* event) {
     if (self && afterPress) afterPress(event);
 }
 
+void TreeWidget::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && currentItem() != nullptr && onEnterKey) {
+        event->accept();
+        onEnterKey();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 void TreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QPointer<TreeWidget> self(this);
     if (beforeDoubleClick) beforeDoubleClick(event);
@@ -133,6 +143,7 @@ TreeViewControl::TreeViewControl(LiveWindow& window, const UnitDef& unit, QWidge
                      [this](QTreeWidgetItem* item, QTreeWidgetItem*) { onCurrentChanged(item); });
     tree_->beforePress = [this](QMouseEvent* event) { onPress(event, false); };
     tree_->afterPress = [this](QMouseEvent* event) { onPress(event, true); };
+    tree_->onEnterKey = [this] { raiseClicked(tree_->currentItem()); };
     tree_->beforeDoubleClick = [this](QMouseEvent* event) { onDoubleClick(event); };
 }
 
@@ -357,12 +368,24 @@ void TreeViewControl::onPress(QMouseEvent* event, bool handled) {
         args.x = inWidget.x();
         args.y = inWidget.y();
         raise(Event::MousePressed, args);
+    } else if (event->button() == Qt::LeftButton) {
+        // On the item itself, not on the branch sign that folds it.
+        QTreeWidgetItem* item = tree_->itemAt(inViewport);
+        if (item && inViewport.x() >= tree_->visualItemRect(item).left()) raiseClicked(item);
     } else if (event->button() == Qt::RightButton) {
         QPoint onScreen = event->globalPosition().toPoint();
         args.x = onScreen.x();
         args.y = onScreen.y();
         raise(Event::RightClicked, args);
     }
+}
+
+void TreeViewControl::raiseClicked(QTreeWidgetItem* item) {
+    if (!item) return;
+    EventArgs args;
+    args.index = indexOf(item);
+    args.value = static_cast<const TreeNode*>(item)->value;
+    raise(Event::Clicked, args);
 }
 
 void TreeViewControl::onDoubleClick(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QTreeWidget>
@@ -44,9 +45,11 @@ class TreeWidget : public QTreeWidget {
     std::function<void(QMouseEvent*)> beforePress;
     std::function<void(QMouseEvent*)> afterPress;
     std::function<void(QMouseEvent*)> beforeDoubleClick;
+    std::function<void()> onEnterKey;
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
@@ -98,6 +101,7 @@ class TreeViewControl : public Control {
     void onUserExpanded(QTreeWidgetItem* item);
     void onCurrentChanged(QTreeWidgetItem* current);
     void onPress(QMouseEvent* event, bool handled);
+    void raiseClicked(QTreeWidgetItem* item);
     void onDoubleClick(QMouseEvent* event);
 
     QPointer<TreeWidget> tree_;

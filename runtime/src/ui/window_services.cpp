@@ -1,3 +1,4 @@
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -117,6 +118,8 @@ void setCapture(ControlRef ref) {
     QWidget* widget = widgetOfRef(ref);
     if (widget == nullptr) return;
     releaseCapture();
+    // A scrolling view takes its presses in its viewport: grabbed there, they reach the view.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
     // Qt grabs only for a widget on the screen; the record stands either way.
     if (widget->isVisible()) widget->grabMouse();
     capture() = CaptureRecord{ref, true};
@@ -126,6 +129,7 @@ void releaseCapture() {
     CaptureRecord& record = capture();
     if (!record.held) return;
     if (QWidget* widget = widgetOfRef(record.holder)) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
         if (QWidget::mouseGrabber() == widget) widget->releaseMouse();
     }
     record = CaptureRecord{};
