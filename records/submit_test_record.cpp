@@ -110,7 +110,7 @@ bool numberTaken(const std::string& number) {
     return taken;
 }
 
-enum class Stored { Yes, No };
+enum class Stored { Yes, InsertRefused, No };
 
 // Inside the transaction: the row, its document, the attachments. On any failure the message
 // is shown and everything rolled back; the caller keeps the window as it is.
@@ -124,7 +124,7 @@ Stored storeInTransaction(const RecordValues& values, const std::string& insert,
         message("001_041_00015");
         audit("00002", "测试报告");
         rollBack();
-        return Stored::No;
+        return Stored::InsertRefused;
     }
     audit("00001", "测试报告");
     const rt::ui::BusyCursor busy;
@@ -205,9 +205,10 @@ void SubmitWindowController::SubmitTestRecord() {
         message("001_041_00014");
         return;
     }
-    if (storeInTransaction(values, *insert, document) == Stored::No) {
+    const Stored stored = storeInTransaction(values, *insert, document);
+    if (stored != Stored::Yes) {
         // Someone saved this number first: the next 立即提交 gets a free one.
-        if (numberTaken(values.number) && g_dataService) {
+        if (stored == Stored::InsertRefused && numberTaken(values.number) && g_dataService) {
             rt::ui::setText(numberBox,
                             g_dataService->NextTestRecordNumber(chosenModuleId, chosenTestTypeId));
             reportLocation(kCode);

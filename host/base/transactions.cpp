@@ -5,6 +5,7 @@
 
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
+#include "hostsupport/refusals.h"
 #include "hostsupport/text_boundary.h"
 #include "runtime/db.h"
 
@@ -14,6 +15,7 @@ std::int32_t runTransactionStatement(const char* routine, std::int32_t conn, con
                                      std::string_view statement) {
     hostsupport::journal::record(routine,
                                  {hostsupport::journalInt(conn), hostsupport::journalText(tables)});
+    if (hostsupport::refusals::takeRefusal(routine)) return 0;
     return rt::db::execute(conn, statement) ? 1 : 0;
 }
 

@@ -439,14 +439,6 @@ TEST_F(RecordsAttachmentList, AFileLargerThanTheServerTakesIsRefusedWhenAdded) {
     EXPECT_NE(shown[0].text.find(limitText), std::string::npos) << shown[0].text;
 }
 
-bool everyGlyphIn(const QWidget& widget, const QString& text) {
-    const QFontMetrics metrics(widget.font());
-    for (const char32_t c : text.toUcs4()) {
-        if (!metrics.inFontUcs4(c)) return false;
-    }
-    return true;
-}
-
 QImage grabWithCaptionColour(QWidget& button, Qt::GlobalColor colour) {
     QPalette palette = button.palette();
     palette.setColor(QPalette::ButtonText, colour);
@@ -532,12 +524,12 @@ TEST_F(RecordsAttachmentList, ScreenshotShowsReadableCaptionsAndNoControlOnAnoth
         const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
         EXPECT_GE(records_pixels::inkPixels(image, area), 40) << unit.name << " shows nothing";
         const QString caption = QString::fromStdString(rt::ui::text(ref));
-        EXPECT_TRUE(everyGlyphIn(*widget, caption)) << unit.name;
+        EXPECT_TRUE(records_pixels::everyGlyphIn(*widget, caption)) << unit.name;
     }
     for (const char* caption : {"文件名", "文件大小", "修改时间", "测试报告.doc", "截图.png"}) {
         auto* widget = top->findChild<QWidget*>(QString::fromUtf8("超级列表框1"));
         ASSERT_NE(widget, nullptr);
-        EXPECT_TRUE(everyGlyphIn(*widget, QString::fromUtf8(caption))) << caption;
+        EXPECT_TRUE(records_pixels::everyGlyphIn(*widget, QString::fromUtf8(caption))) << caption;
     }
 }
 

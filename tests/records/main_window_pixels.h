@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -43,6 +44,15 @@ inline int inkPixels(const QImage& image, const QRect& area) {
         total += count;
     }
     return total - most;
+}
+
+// Whether the widget's font draws every character of the text (no substitution boxes).
+inline bool everyGlyphIn(const QWidget& widget, const QString& text) {
+    const QFontMetrics metrics(widget.font());
+    for (const char32_t c : text.toUcs4()) {
+        if (!metrics.inFontUcs4(c)) return false;
+    }
+    return true;
 }
 
 }  // namespace records_pixels

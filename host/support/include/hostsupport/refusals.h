@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "hostsupport/export.h"
+
+// Failures of the host that a database cannot be made to produce on cue (a commit the host
+// reports as failed): the next call of the named routine answers its failure value and does
+// nothing else. Tests arm them; nothing else does.
+namespace hostsupport::refusals {
+
+HOSTSUPPORT_API void refuseNextCall(std::string routine);
+// True once for each armed refusal of `routine`, which it then disarms.
+HOSTSUPPORT_API bool takeRefusal(std::string_view routine);
+HOSTSUPPORT_API void clear();
+
+}  // namespace hostsupport::refusals
