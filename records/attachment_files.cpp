@@ -1,6 +1,7 @@
 #include "records/attachment_files.h"
 
 #include "runtime/files.h"
+#include "runtime/ui/document_editor.h"
 
 namespace testmanage::records {
 
@@ -27,6 +28,12 @@ std::optional<std::string> WriteUserFolderFile(std::string_view storedName,
     // writeAll refuses a link or any other non-regular file at the path.
     if (!path || !rt::files::writeAll(*path, content)) return std::nullopt;
     return path;
+}
+
+void ShowPlainTextDocument(rt::ui::ControlRef editor, const rt::Bytes& text) {
+    const std::optional<std::string> path = WriteUserFolderFile(kTestDocumentFileName, text);
+    // Never leave another record's document on show as if it were this one's.
+    if (!path || !rt::ui::editorOpenTextFile(editor, *path)) rt::ui::editorClear(editor);
 }
 
 }  // namespace testmanage::records

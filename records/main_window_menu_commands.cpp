@@ -168,6 +168,7 @@ void BindMenuCommandEvents() {
     bindItem(units::项目类型设置, OpenProjectTypeSettings);
     bindItem(units::测试类型设置, OpenTestTypeSettings);
     bindItem(units::提交, OpenSubmitWindow);
+    bindItem(units::修改, OpenModifyWindow);
     bindItem(units::删除, DeleteTestRecord);
     bindItem(units::打印测试内容, PrintTestDocument);
     bindItem(units::打印反馈信息, PrintFeedbackDocument);

@@ -69,13 +69,6 @@ std::string dialogFilter(rt::ui::ControlRef dialog) {
 }
 
 // A plain-text document is shown from its file, which the editor reads as GBK.
-void showPlainTextDocument(rt::ui::ControlRef editor, const rt::Bytes& text) {
-    const std::optional<std::string> path =
-        records::WriteUserFolderFile(records::kTestDocumentFileName, text);
-    // Never leave the previous record's document on show as if it were this one's.
-    if (!path || !rt::ui::editorOpenTextFile(editor, *path)) rt::ui::editorClear(editor);
-}
-
 void showAttachments(const MainWindowController& controller, const std::string& recordNumber,
                      const char* code) {
     const std::optional<std::string> number = rt::db::escape(g_dbHandle, recordNumber);
@@ -134,7 +127,7 @@ void MainWindowController::ShowTestRecord() {
         const rt::Bytes testContent =
             records::ReadStoredDocument(rt::db::fieldBytes(set, "测试备注"));
         if (rt::db::fieldText(set, "格式") == "kwd") {
-            showPlainTextDocument(testDocument, testContent);
+            records::ShowPlainTextDocument(testDocument, testContent);
         } else {
             rt::ui::editorLoad(testDocument, testContent);
         }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/main_window_units.h"
 #include "forms/submit_window_units.h"
 #include "forms/window_ids.h"
 #include "frame/host.h"
@@ -16,6 +17,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
+#include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
 
 namespace testmanage {
@@ -70,6 +72,8 @@ void onToolbarClicked(EventArgs& args) {
     const std::string caption = rt::ui::toolbarCaption(units::工具条, args.index);
     if (caption == "立即提交") {
         if (g_submitWindowController) g_submitWindowController->SubmitTestRecord();
+    } else if (caption == "修改") {
+        if (g_submitWindowController) g_submitWindowController->SaveRecordChanges();
     } else if (caption == "退出") {
         rt::ui::unload(kWindow);
     }
@@ -107,6 +111,18 @@ void onDestroying(EventArgs&) {
 void OpenSubmitWindow() {
     reportLocation("001_041_2003_031");
     g_submitMode = 0;
+    rt::ui::loadModal(kWindow);
+}
+
+void OpenModifyWindow() {
+    constexpr std::string_view kCode = "001_041_2003_032";
+    reportLocation(kCode);
+    if (rt::ui::listCurrentRow(forms::main_window::超级列表框_BUG显示) < 0) {
+        host::showMessage(g_dbHandle, "001_041_00005");
+        reportLocation(kCode);
+        return;
+    }
+    g_submitMode = 1;
     rt::ui::loadModal(kWindow);
 }
 

@@ -64,6 +64,10 @@ void SubmitWindowController::InitSubmitWindow() {
     if (modifying) {
         rt::ui::setEnabled(testTypePickerButton, false);
         rt::ui::setEnabled(modulePickerButton, false);
+        // The number names the record being changed; it is shown, not chosen.
+        rt::ui::setReadOnly(numberBox, true);
+        LoadRecordForEdit();
+        reportLocation(kCode);
     }
 }
 

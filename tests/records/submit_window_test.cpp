@@ -37,6 +37,7 @@
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
 #include "services/test_record_tables.h"
+#include "submit_window_fixture.h"
 #include "testsupport/host_library.h"
 #include "testsupport/module_session.h"
 #include "testsupport/widgets.h"
@@ -46,117 +47,10 @@ namespace {
 using records_session::shownMessageCodes;
 using rt::ui::ControlRef;
 using testmanage::g_pendingAttachments;
+using namespace submit_window_fixture;
 namespace units = testmanage::forms::submit_window;
 
-constexpr int kWindow = testmanage::forms::SubmitWindow;
-const ControlRef kTree = units::树型框_选择类别;
-// Demo catalogue: 库存盘点 is M02 of P01; 接口测试 is test_6 under 功能测试 (test_2).
-constexpr std::int32_t kStockModule = 2;
-constexpr std::int32_t kReportModule = 5;  // M01 of P03
-constexpr std::int32_t kInterfaceTest = 10;
-constexpr std::int32_t kFunctionTest = 6;
-
-rt::Bytes patterned(std::size_t size, int seed) {
-    rt::Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i % 5 == 0 ? 0 : (i * 37 + seed) & 0xFF);
-    return bytes;
-}
-
-class RecordsSubmitWindow : public records_session::ModuleSessionTest {
-  protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(expectSessionReady());
-        ASSERT_TRUE(records_session::copyDemoRows(db_));
-        testmanage::registerWindows();
-        startSession("1001", "0410");
-        ASSERT_NO_FATAL_FAILURE(loadMainWindow());
-        rt::ui::clearMessageQueue();
-        rt::ui::clearShownMessages();
-        hostsupport::refusals::clear();
-        records_session::clearJournals();
-    }
-
-    void TearDown() override {
-        hostsupport::refusals::clear();
-        rt::ui::unload(kWindow);
-        rt::ui::processEvents();
-        endSession();
-    }
-
-    static void openWindow() {
-        testmanage::g_submitMode = 0;
-        ASSERT_TRUE(rt::ui::loadNonModal(kWindow));
-        rt::ui::processEvents();
-    }
-
-    // The user's pick: the item becomes current, then the click on it.
-    static void pick(std::int32_t value) {
-        const int index = rt::ui::treeFindValue(kTree, value);
-        ASSERT_GE(index, 0) << "no item with value " << value;
-        rt::ui::treeSetCurrent(kTree, index);
-        rt::ui::EventArgs args;
-        args.index = index;
-        rt::ui::raise(kTree, rt::ui::Event::Clicked, args);
-        rt::ui::processEvents();
-    }
-
-    static void pickModule(std::int32_t id) {
-        rt::ui::raise(units::超级按钮_模块类型, rt::ui::Event::Clicked);
-        pick(id);
-    }
-
-    static void pickTestType(std::int32_t id) {
-        rt::ui::raise(units::超级按钮_测试类型, rt::ui::Event::Clicked);
-        // 接口测试 lies under 功能测试, which loads its children when it expands.
-        if (rt::ui::treeFindValue(kTree, id) < 0) {
-            rt::ui::treeExpand(kTree, rt::ui::treeFindValue(kTree, kFunctionTest));
-        }
-        pick(id);
-    }
-
-    static QTextEdit* editorWidget() {
-        return testsupport::childOf<QTextEdit>("提交测试信息", "办公组件_发送");
-    }
-
-    static void write(const char* text) {
-        QTextEdit* edit = editorWidget();
-        ASSERT_NE(edit, nullptr);
-        edit->insertPlainText(QString::fromUtf8(text));
-    }
-
-    static void submit() {
-        rt::ui::toolbarUserClick(units::工具条, 0);
-        rt::ui::processEvents();
-    }
-
-    std::string scalar(const std::string& sql) { return db_.scalar(sql); }
-
-    std::optional<rt::Bytes> bytesOf(const std::string& sql, const char* column) {
-        rt::db::RecordSet set(rt::db::query(db_.connection(), sql));
-        if (!set.valid() || rt::db::atEnd(set.handle())) return std::nullopt;
-        return rt::db::fieldBytes(set.handle(), column);
-    }
-
-    // Every row of both tables, so that a failed save can be shown to have changed nothing.
-    std::string tablesDigest() {
-        return scalar(
-                   "select concat(count(*),':',coalesce(sum(crc32(concat_ws('|',id,`编号`,"
-                   "`测试人员`,`模块编号`,`所属项目`,`测试类型`,hex(`测试备注`)))),0)) from "
-                   "cs_gl") +
-               "/" +
-               scalar(
-                   "select concat(count(*),':',coalesce(sum(crc32(concat_ws('|',id,`编号`,"
-                   "`文件名`,hex(`附件`)))),0)) from cs_fj");
-    }
-
-    static std::vector<std::string> auditEntries() {
-        std::vector<std::string> entries;
-        for (const auto& entry : hostsupport::journal::entriesOf("外部接口_日志报告"))
-            entries.push_back(entry.arguments.at(3) + " " + entry.arguments.at(4));
-        return entries;
-    }
-};
+using RecordsSubmitWindow = SubmitWindowTest;
 
 TEST_F(RecordsSubmitWindow, PickersFillTheirBoxesAndTheNumberFollowsBothPicks) {
     ASSERT_NO_FATAL_FAILURE(openWindow());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/bytes.h"
+#include "runtime/ui/control_ref.h"
 
 // Files the main window writes for the user to look at: attachment copies opened with their
 // program and the plain-text test document. Stored file names come from the database and are
@@ -26,5 +27,9 @@ std::optional<std::string> UserFolderPath(std::string_view storedName);
 // when the name is refused, the folder is unavailable or the write failed.
 std::optional<std::string> WriteUserFolderFile(std::string_view storedName,
                                                const rt::Bytes& content);
+
+// Shows a GBK text (an error report's document) in the editor as plain text, through the
+// user-folder file; an empty document when it cannot be written or read back.
+void ShowPlainTextDocument(rt::ui::ControlRef editor, const rt::Bytes& text);
 
 }  // namespace testmanage::records

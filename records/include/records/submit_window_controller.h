@@ -20,6 +20,8 @@ class SubmitWindowController {
     void ShowModulePicker();
     void AcceptPickerItem();
     void ExpandTestTypeNode(int itemIndex);
+    void LoadRecordForEdit();
+    void SaveRecordChanges();
 
     rt::ui::ControlRef toolbar;
     rt::ui::ControlRef formatToolbar;
@@ -40,6 +42,8 @@ class SubmitWindowController {
     std::int32_t chosenTestTypeId = 0;
     // What pickerTree shows: 0 test types, 1 modules.
     std::int32_t pickerMode = 0;
+    // cs_gl.id of the record loaded for modification: the save writes that row and no other.
+    std::int32_t loadedRecordId = 0;
 
   private:
     void dropDownPicker(rt::ui::ControlRef underBox);
