@@ -207,8 +207,10 @@ void SubmitWindowController::SaveRecordChanges() {
     if (matched != 1) return fail("001_041_00023");
     {
         const rt::ui::BusyCursor busy;
+        records::SaveProgress progress("提交测试信息",
+                                       records::SaveBytes(document, g_pendingAttachments));
         const std::string row = "id=" + std::to_string(loadedRecordId);
-        if (!records::WriteByteColumn("cs_gl", "测试备注", row, document)) {
+        if (!records::WriteByteColumn("cs_gl", "测试备注", row, document, progress)) {
             return fail("001_041_00028");
         }
         const std::optional<std::string> removeOld =
@@ -224,7 +226,7 @@ void SubmitWindowController::SaveRecordChanges() {
             const std::int64_t attachmentId = inserted ? records::InsertedAttachmentId() : 0;
             reportLocation(kSaveCode);
             if (attachmentId <= 0) return fail("001_041_00018");
-            if (!records::WriteAttachmentContent(attachmentId, entry.data)) {
+            if (!records::WriteAttachmentContent(attachmentId, entry.data, progress)) {
                 return fail("001_041_00019");
             }
         }

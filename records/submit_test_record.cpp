@@ -128,9 +128,12 @@ Stored storeInTransaction(const RecordValues& values, const std::string& insert,
     }
     audit("00001", "测试报告");
     const rt::ui::BusyCursor busy;
+    records::SaveProgress progress("提交测试信息",
+                                   records::SaveBytes(document, g_pendingAttachments));
 
-    if (recordId <= 0 || !records::WriteByteColumn("cs_gl", "测试备注",
-                                                   "id=" + std::to_string(recordId), document)) {
+    if (recordId <= 0 ||
+        !records::WriteByteColumn("cs_gl", "测试备注", "id=" + std::to_string(recordId), document,
+                                  progress)) {
         message("001_041_00017");
         rollBack();
         return Stored::No;
@@ -150,7 +153,7 @@ Stored storeInTransaction(const RecordValues& values, const std::string& insert,
                 return Stored::No;
             }
             audit("00001", "测试附件");
-            if (!records::WriteAttachmentContent(attachmentId, entry.data)) {
+            if (!records::WriteAttachmentContent(attachmentId, entry.data, progress)) {
                 message("001_041_00019");
                 rollBack();
                 return Stored::No;

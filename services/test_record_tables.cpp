@@ -10,6 +10,7 @@
 #include "runtime/compression.h"
 #include "runtime/db.h"
 #include "runtime/files.h"
+#include "runtime/ui/progress.h"
 
 namespace testmanage::records {
 namespace {
@@ -52,6 +53,46 @@ bool WriteByteColumn(std::string_view table, std::string_view field, std::string
     return rt::db::writeBytes(g_dbHandle, table, field, condition, content);
 }
 
+// Below this a save is quick enough that a notice would only flash.
+constexpr std::uint64_t kNoticeFromBytes = std::uint64_t{4} << 20;
+
+struct SaveProgress::Notice {
+    Notice(std::string_view title, std::uint64_t total)
+        : widget(title, "正在保存，请稍候……", total) {}
+    rt::ui::ProgressNotice widget;
+};
+
+SaveProgress::SaveProgress(std::string_view title, std::uint64_t total) {
+    if (total >= kNoticeFromBytes) notice_ = std::make_unique<Notice>(title, total);
+}
+
+SaveProgress::~SaveProgress() = default;
+
+void SaveProgress::sending(std::size_t sent) {
+    if (notice_) notice_->widget.advance(before_ + sent);
+}
+
+void SaveProgress::written(std::size_t size) {
+    before_ += size;
+    if (notice_) notice_->widget.advance(before_);
+}
+
+std::uint64_t SaveBytes(const rt::Bytes& document, const std::vector<PendingAttachment>& pending) {
+    std::uint64_t total = document.size();
+    for (const PendingAttachment& entry : pending)
+        total += entry.data.size();
+    return total;
+}
+
+bool WriteByteColumn(std::string_view table, std::string_view field, std::string_view condition,
+                     const rt::Bytes& content, SaveProgress& progress) {
+    const bool written =
+        rt::db::writeBytes(g_dbHandle, table, field, condition, content,
+                           [&progress](std::size_t sent) { progress.sending(sent); });
+    if (written) progress.written(content.size());
+    return written;
+}
+
 bool InsertAttachmentRow(const AttachmentRow& row, AttachmentColumnOrder order) {
     const std::optional<std::string> number = rt::db::quote(g_dbHandle, row.recordNumber);
     const std::optional<std::string> kind = rt::db::quote(g_dbHandle, row.kind);
@@ -75,6 +116,13 @@ std::int64_t InsertedAttachmentId() {
 bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content) {
     if (attachmentId <= 0) return false;
     return WriteByteColumn("cs_fj", "附件", "id=" + std::to_string(attachmentId), content);
+}
+
+bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content,
+                            SaveProgress& progress) {
+    if (attachmentId <= 0) return false;
+    return WriteByteColumn("cs_fj", "附件", "id=" + std::to_string(attachmentId), content,
+                           progress);
 }
 
 rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents) {

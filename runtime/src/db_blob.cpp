@@ -89,6 +89,11 @@ FieldRead readFirstField(std::int32_t connection, std::string_view sql, const Pi
 
 bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
                 std::string_view condition, const Bytes& content) {
+    return writeBytes(connection, table, field, condition, content, SendProgress());
+}
+
+bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
+                std::string_view condition, const Bytes& content, const SendProgress& progress) {
     Connection* c = detail::findConnection(connection);
     if (!c) return false;
     c->beginStatement();
@@ -145,6 +150,7 @@ bool writeBytes(std::int32_t connection, std::string_view table, std::string_vie
             return false;
         }
         sent += piece;
+        if (progress) progress(sent);
     }
     if (mysql_stmt_execute(stmt) != 0) {
         failFromStatement(*c, stmt, "the blob write failed");

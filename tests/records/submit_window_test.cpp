@@ -33,6 +33,7 @@
 #include "runtime/ui/events.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/message_box.h"
+#include "runtime/ui/progress.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
@@ -333,6 +334,34 @@ TEST_F(RecordsSubmitWindow, ANumberTakenMeanwhileIsReplacedByTheNextFreeOne) {
     submit();
     EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_041_00020"});
     EXPECT_EQ(scalar("select count(*) from cs_gl where `编号`='M02_test_6_2'"), "1");
+}
+
+// A save of megabytes tells how far it came; a small one shows no notice at all.
+TEST_F(RecordsSubmitWindow, ALargeSaveShowsItsProgressToTheEnd) {
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    pickModule(kStockModule);
+    pickTestType(kInterfaceTest);
+    write("small");
+    g_pendingAttachments.push_back({1, patterned(1000, 8), "small.bin"});
+    rt::ui::clearFinishedProgress();
+    submit();
+    ASSERT_EQ(shownMessageCodes(), std::vector<std::string>{"001_041_00020"});
+    EXPECT_TRUE(rt::ui::finishedProgress().empty());
+
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    pickModule(kStockModule);
+    pickTestType(kInterfaceTest);
+    write("large");
+    const rt::Bytes document =
+        rt::compression::compress(rt::ui::editorContent(units::办公组件_发送));
+    g_pendingAttachments.push_back({1, patterned(std::size_t{6} << 20, 9), "large.bin"});
+    g_pendingAttachments.push_back({2, patterned(3000, 10), "more.bin"});
+    submit();
+    const auto records = rt::ui::finishedProgress();
+    ASSERT_EQ(records.size(), 1U);
+    EXPECT_EQ(records[0].title, "提交测试信息");
+    EXPECT_EQ(records[0].total, document.size() + (std::size_t{6} << 20) + 3000);
+    EXPECT_EQ(records[0].done, records[0].total);
 }
 
 TEST_F(RecordsSubmitWindow, ExitAndCloseEmptyThePendingAttachments) {

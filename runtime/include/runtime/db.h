@@ -62,6 +62,10 @@ RT_API std::int32_t query(std::int32_t connection, std::string_view sql);
 // without "where") selects, through a prepared statement; true when at least one row matched.
 RT_API bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
                        std::string_view condition, const Bytes& content);
+// The same, telling `sent` the bytes sent so far after each piece.
+using SendProgress = std::function<void(std::size_t sent)>;
+RT_API bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
+                       std::string_view condition, const Bytes& content, const SendProgress& sent);
 
 // Takes the bytes of a value piece by piece, in order; false stops the reading.
 using PieceSink = std::function<bool(const std::uint8_t* data, std::size_t size)>;

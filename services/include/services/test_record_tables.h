@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,32 @@ inline constexpr std::string_view kAllTestRecordsStatement = "select * from cs_g
 // without "where") selects, on g_dbHandle; true when written.
 bool WriteByteColumn(std::string_view table, std::string_view field, std::string_view condition,
                      const rt::Bytes& content);
+
+// Counts what a save sends, for the notice that a save of more than a few megabytes shows
+// (nothing is shown for less). One per save; every write of the save reports through it.
+class SaveProgress {
+  public:
+    SaveProgress(std::string_view title, std::uint64_t total);
+    ~SaveProgress();
+    SaveProgress(const SaveProgress&) = delete;
+    SaveProgress& operator=(const SaveProgress&) = delete;
+
+    // Called with the bytes of the current write sent so far.
+    void sending(std::size_t sent);
+    // The current write is done; the next one counts on from its end.
+    void written(std::size_t size);
+
+  private:
+    struct Notice;
+    std::unique_ptr<Notice> notice_;
+    std::uint64_t before_ = 0;
+};
+
+// The bytes a record's save sends: its document and every pending attachment.
+std::uint64_t SaveBytes(const rt::Bytes& document, const std::vector<PendingAttachment>& pending);
+
+bool WriteByteColumn(std::string_view table, std::string_view field, std::string_view condition,
+                     const rt::Bytes& content, SaveProgress& progress);
 
 // One cs_fj row as a writer inserts it before its content.
 struct AttachmentRow {
@@ -45,6 +73,8 @@ enum class AttachmentColumnOrder { ProjectThenModule, ModuleThenProject };
 bool InsertAttachmentRow(const AttachmentRow& row, AttachmentColumnOrder order);
 std::int64_t InsertedAttachmentId();
 bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content);
+bool WriteAttachmentContent(std::int64_t attachmentId, const rt::Bytes& content,
+                            SaveProgress& progress);
 
 // The measured bundle: the count, then per attachment its length and content, every number a
 // 32-bit little-endian integer.
