@@ -8,5 +8,6 @@ namespace testmanage::forms {
 
 rt::ui::WindowDef mainWindowDefinition();
 rt::ui::WindowDef attachmentListWindowDefinition();
+rt::ui::WindowDef feedbackWindowDefinition();
 
 }  // namespace testmanage::forms
