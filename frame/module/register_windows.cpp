@@ -2,6 +2,7 @@
 
 #include "forms/window_definitions.h"
 #include "records/attachment_list_window.h"
+#include "records/feedback_window.h"
 #include "records/main_window_frame.h"
 #include "runtime/ui/windows.h"
 
@@ -12,6 +13,8 @@ void registerWindows() {
     BindMainWindowEvents();
     rt::ui::registerWindow(forms::attachmentListWindowDefinition());
     BindAttachmentListWindowEvents();
+    rt::ui::registerWindow(forms::feedbackWindowDefinition());
+    BindFeedbackWindowEvents();
 }
 
 }  // namespace testmanage
