@@ -40,16 +40,9 @@ constexpr int kSizeColumn = 1;
 constexpr int kTimeColumn = 2;
 constexpr int kSizeDecimals = 3;
 
-// The feedback window declares no unit for its button yet; its definition names it. Without
-// one, no control: unit 0 would be the window, whose caption must stay.
-rt::ui::ControlRef feedbackAttachmentButton() {
-    const int unit = rt::ui::unitId(forms::FeedbackWindow, "超级按钮_附件");
-    return unit > 0 ? rt::ui::ControlRef{forms::FeedbackWindow, unit} : rt::ui::ControlRef{};
-}
-
 rt::ui::ControlRef openerButton() {
     return g_attachmentOpener == 1 ? rt::ui::ControlRef(forms::submit_window::超级按钮_附件)
-                                   : feedbackAttachmentButton();
+                                   : rt::ui::ControlRef(forms::feedback_window::超级按钮_附件);
 }
 
 rt::ui::ControlRef openerSummaryBox() {

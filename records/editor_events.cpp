@@ -50,18 +50,13 @@ EditorWindow submitWindow() {
             "001_041_2002_008",     "001_041_2002_018",     "001_041_2003_019", "001_041_2003_020"};
 }
 
-// FeedbackWindow's font pickers and format toolbar are found by name in its definition: the
-// unit list of that window does not declare them yet.
 EditorWindow feedbackWindow() {
     namespace units = forms::feedback_window;
-    const auto byName = [](std::string_view name) {
-        return ControlRef{forms::FeedbackWindow, rt::ui::unitId(forms::FeedbackWindow, name)};
-    };
-    return {units::办公组件_发送,     byName("工具条_介面"),     units::工具条_表格,
-            byName("组合框_字体"),    byName("组合框_字体大小"), units::window,
-            &g_feedbackFont,          &g_feedbackDocument,       &g_feedbackTable,
-            &g_feedbackDocumentState, "001_041_2006_007",        "001_041_2006_008",
-            "001_041_2006_009",       "001_041_2006_013",        "001_041_2006_011",
+    return {units::办公组件_发送,     units::工具条_介面,     units::工具条_表格,
+            units::组合框_字体,       units::组合框_字体大小, units::window,
+            &g_feedbackFont,          &g_feedbackDocument,    &g_feedbackTable,
+            &g_feedbackDocumentState, "001_041_2006_007",     "001_041_2006_008",
+            "001_041_2006_009",       "001_041_2006_013",     "001_041_2006_011",
             "001_041_2006_012"};
 }
 

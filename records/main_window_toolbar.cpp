@@ -83,7 +83,15 @@ void MainWindowController::RunToolbarCommand(int buttonIndex) {
     constexpr std::string_view kCode = "001_041_1001_010";
     reportLocation(kCode);
     const std::string caption = rt::ui::toolbarCaption(toolbar, buttonIndex);
-    if (caption == "关于") {
+    if (caption == "提交修改信息") {
+        // The window reads the chosen record again itself when it opens.
+        if (rt::ui::listCurrentRow(testList) < 0) {
+            host::showMessage(g_dbHandle, "001_041_00005");
+            reportLocation(kCode);
+            return;
+        }
+        rt::ui::loadModal(forms::FeedbackWindow);
+    } else if (caption == "关于") {
         host::about(g_dbHandle, rt::ui::text(ownWindow), kModuleVersion);
         reportLocation(kCode);
     } else if (caption == "帮助") {

@@ -2,6 +2,7 @@
 
 #include "forms/window_definitions.h"
 #include "records/attachment_list_window.h"
+#include "records/feedback_window.h"
 #include "records/main_window_frame.h"
 #include "records/submit_window.h"
 #include "runtime/ui/windows.h"
@@ -15,6 +16,8 @@ void registerWindows() {
     BindAttachmentListWindowEvents();
     rt::ui::registerWindow(forms::submitWindowDefinition());
     BindSubmitWindowEvents();
+    rt::ui::registerWindow(forms::feedbackWindowDefinition());
+    BindFeedbackWindowEvents();
 }
 
 }  // namespace testmanage

@@ -10,6 +10,7 @@ namespace {
 struct Journal {
     std::mutex mutex;
     std::deque<JournalEntry> entries;
+    Observer observer;
 };
 
 Journal& journal() {
@@ -21,10 +22,23 @@ Journal& journal() {
 
 void record(std::string routine, std::vector<std::string> arguments) {
     Journal& j = journal();
+    Observer observer;
+    JournalEntry entry{std::move(routine), std::move(arguments)};
+    {
+        std::lock_guard lock(j.mutex);
+        j.entries.push_back(entry);
+        while (j.entries.size() > kCapacity)
+            j.entries.pop_front();
+        observer = j.observer;
+    }
+    // Outside the lock: the observer may call routines that record again.
+    if (observer) observer(entry);
+}
+
+void setObserver(Observer observer) {
+    Journal& j = journal();
     std::lock_guard lock(j.mutex);
-    j.entries.push_back({std::move(routine), std::move(arguments)});
-    while (j.entries.size() > kCapacity)
-        j.entries.pop_front();
+    j.observer = std::move(observer);
 }
 
 std::vector<JournalEntry> entries() {

@@ -61,9 +61,7 @@ const ControlRef kList = units::超级列表框1;
 const ControlRef kSubmitSummary = submit::编辑框_附件;
 const ControlRef kSubmitButton = submit::超级按钮_附件;
 const ControlRef kFeedbackSummary = feedback::编辑框_附件;
-// The feedback window's button has no declared id: the window finds it by name.
-constexpr int kFeedbackButtonUnit = 40;
-const ControlRef kFeedbackButton{testmanage::forms::FeedbackWindow, kFeedbackButtonUnit};
+const ControlRef kFeedbackButton = feedback::超级按钮_附件;
 
 // The two openers reduced to what the list touches in them.
 rt::ui::WindowDef submitOpener() {
@@ -75,12 +73,14 @@ rt::ui::WindowDef submitOpener() {
                            {220, 8, 120, 24}, 0, {{"caption", "打开附件列表"}})});
 }
 
+// Without the real window's handlers, which would read a chosen record and close it.
 rt::ui::WindowDef feedbackOpener() {
+    rt::ui::unbindWindow(testmanage::forms::FeedbackWindow);
     return testsupport::windowDef(
         testmanage::forms::FeedbackWindow, "FeedbackWindow", "提交修改信息", {0, 0, 400, 80},
         {testsupport::unit(kFeedbackSummary.unit, "编辑框_附件", ControlKind::EditBox,
                            {8, 8, 200, 22}),
-         testsupport::unit(kFeedbackButtonUnit, "超级按钮_附件", ControlKind::SuperButton,
+         testsupport::unit(kFeedbackButton.unit, "超级按钮_附件", ControlKind::SuperButton,
                            {220, 8, 120, 24}, 0, {{"caption", "打开附件列表"}})});
 }
 

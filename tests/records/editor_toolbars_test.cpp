@@ -42,8 +42,7 @@ namespace feedback = testmanage::forms::feedback_window;
 
 constexpr const char* kSubmitCaption = "提交测试信息 编辑测试";
 constexpr const char* kFeedbackCaption = "提交修改信息 编辑测试";
-// FeedbackWindow's unit list has no ids for these yet; the binding finds them by name.
-constexpr ControlRef kFeedbackFormat{testmanage::forms::FeedbackWindow, 20};
+const ControlRef kFeedbackFormat = feedback::工具条_介面;
 
 // Toolbar buttons as the "buttons" property writes them; "-" a separator.
 std::string buttons(const std::vector<const char*>& hints) {
@@ -130,8 +129,8 @@ class RecordsEditorToolbars : public records_session::ModuleSessionTest {
     void openFeedbackWindow() {
         feedbackWindow_.emplace(testsupport::windowDef(
             testmanage::forms::FeedbackWindow, "FeedbackWindow", kFeedbackCaption, {0, 0, 780, 520},
-            editorUnits(kFeedbackFormat.unit, feedback::工具条_表格, 21, 22,
-                        feedback::办公组件_发送)));
+            editorUnits(feedback::工具条_介面, feedback::工具条_表格, feedback::组合框_字体,
+                        feedback::组合框_字体大小, feedback::办公组件_发送)));
         ASSERT_TRUE(feedbackWindow_->loaded());
         testmanage::BindEditorEvents(testmanage::forms::FeedbackWindow);
         testmanage::g_feedbackDocument = rt::ui::editorDocumentObject(feedback::办公组件_发送);

@@ -9,5 +9,6 @@ namespace testmanage::forms {
 rt::ui::WindowDef mainWindowDefinition();
 rt::ui::WindowDef attachmentListWindowDefinition();
 rt::ui::WindowDef submitWindowDefinition();
+rt::ui::WindowDef feedbackWindowDefinition();
 
 }  // namespace testmanage::forms

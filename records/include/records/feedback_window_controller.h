@@ -7,10 +7,14 @@
 namespace testmanage {
 
 // Behaviour of FeedbackWindow: answers one test record with a feedback.
-// Operations it gains, in slot order after destroy: LoadFeedbackRecord, SubmitFeedback.
 class FeedbackWindowController {
   public:
     void destroy();
+    // Reads the record chosen in MainWindow's test list into the window, or closes the window
+    // with a message when it cannot be read or has been answered already.
+    void LoadFeedbackRecord();
+    // Stores the feedback, its document and the pending attachments in one transaction.
+    void SubmitFeedback();
 
     rt::ui::ControlRef tableToolbar;
     rt::ui::ControlRef moduleBox;

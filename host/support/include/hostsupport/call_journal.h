@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +24,10 @@ HOSTSUPPORT_API void record(std::string routine, std::vector<std::string> argume
 HOSTSUPPORT_API std::vector<JournalEntry> entries();
 HOSTSUPPORT_API std::vector<JournalEntry> entriesOf(std::string_view routine);
 HOSTSUPPORT_API void clear();
+
+// Runs once an entry is recorded, before the routine does its work, so that a test can make the
+// server fail that work (a connection killed just before its commit). Empty: none.
+using Observer = std::function<void(const JournalEntry&)>;
+HOSTSUPPORT_API void setObserver(Observer observer);
 
 }  // namespace hostsupport::journal
