@@ -114,8 +114,10 @@ struct Failure {
 std::optional<Failure> writeDocumentAndAttachments(std::int32_t recordId, const rt::Bytes& document,
                                                    const RecordKeys& keys, bool withAttachments) {
     const rt::ui::BusyCursor busy;
-    if (!records::WriteByteColumn("cs_gl", "反馈备注", "`id`=" + std::to_string(recordId),
-                                  document)) {
+    records::SaveProgress progress("提交修改信息",
+                                   records::SaveBytes(document, g_pendingAttachments));
+    if (!records::WriteByteColumn("cs_gl", "反馈备注", "`id`=" + std::to_string(recordId), document,
+                                  progress)) {
         return Failure{kDocumentNotWritten, Order::MessageThenRollback};
     }
     if (!withAttachments) return std::nullopt;
@@ -130,7 +132,7 @@ std::optional<Failure> writeDocumentAndAttachments(std::int32_t recordId, const 
         reportLocation(kCode);
         log(kAddSucceeded, kAttachmentObject);
         if (attachmentId <= 0) return Failure{kAttachmentRowNotFound, Order::MessageThenRollback};
-        if (!records::WriteAttachmentContent(attachmentId, entry.data)) {
+        if (!records::WriteAttachmentContent(attachmentId, entry.data, progress)) {
             return Failure{kAttachmentNotWritten, Order::RollbackThenMessage};
         }
     }
