@@ -15,6 +15,7 @@
 #include "runtime/db.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/windows.h"
 #include "services/data_service.h"
@@ -73,10 +74,43 @@ std::optional<LoadedRecord> readRecord(std::int32_t id) {
                         rt::db::fieldInt(h, "修改情况"),      rt::db::fieldBytes(h, "测试备注")};
 }
 
+// What a save by another window changes in a record: its document, tester and attachment
+// columns, and the ids of its attachment rows, which every save inserts anew.
+constexpr std::string_view kVersionExpression =
+    "md5(concat_ws(char(1),md5(g.`测试备注`),g.`测试人员`,g.`测试附件文件名`,g.`测试附件大小`,"
+    "(select group_concat(f.id order by f.id) from cs_fj f where f.`编号`=g.`编号`)))";
+
+// The loaded record's version, or "" when it cannot be read (the save then refuses).
+std::string recordVersion(std::int32_t id) {
+    const std::string version =
+        host::querySingle(g_dbHandle,
+                          "select " + std::string(kVersionExpression) +
+                              " as v from cs_gl g where g.id=" + std::to_string(id),
+                          "v");
+    reportLocation(kLoadCode);
+    return version == host::kWrong ? std::string() : version;
+}
+
 void rollBack() {
     const std::int32_t rolledBack = host::rollbackTransaction(g_dbHandle, kTables);
     reportLocation(kSaveCode);
     if (rolledBack == 0) message(kSaveCode, "001_041_00016");
+}
+
+// The record was answered or saved elsewhere since it was loaded: the user's changes are not
+// written over it, and stay in the window.
+void tellWhyNotSaved(std::int32_t id) {
+    const std::string state = host::querySingle(
+        g_dbHandle, "select `修改情况` from cs_gl where id=" + std::to_string(id), "修改情况");
+    reportLocation(kSaveCode);
+    if (state == "1") {
+        message(kSaveCode, "001_041_00023");
+        return;
+    }
+    rt::ui::messageBox("提示",
+                       "这条测试记录在您打开之后已被别人修改或删除，本次修改没有保存。"
+                       "您写的内容仍在窗口中；请复制需要的内容，关闭窗口后重新打开再修改。",
+                       rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
 }
 
 }  // namespace
@@ -142,6 +176,7 @@ void SubmitWindowController::LoadRecordForEdit() {
     } else {
         rt::ui::editorLoad(editor, document);
     }
+    loadedVersion = recordVersion(id);
     loadedRecordId = id;
 }
 
@@ -180,11 +215,12 @@ void SubmitWindowController::SaveRecordChanges() {
     // By the loaded row's id, and only while nobody has answered it: a fed-back record is
     // frozen. Its document is editor content from now on.
     const std::optional<std::string> update = withLiterals(
-        {"update cs_gl set `测试人员`='", tester,
+        {"update cs_gl g set `测试人员`='", tester,
          "', `是否有测试附件`=" + std::string(hasAttachments ? "1" : "0") + ", `测试附件文件名`='",
          fileNames, "', `测试附件大小`='", sizeText,
          "', `格式`=NULL  where `id`=" + std::to_string(loadedRecordId) +
-             " and coalesce(`修改情况`,0)<>1"});
+             " and coalesce(`修改情况`,0)<>1 and " + std::string(kVersionExpression) + "='",
+         loadedVersion, "'"});
     if (!update) {
         message(kSaveCode, "001_041_00027");
         return;
@@ -204,7 +240,11 @@ void SubmitWindowController::SaveRecordChanges() {
     const std::int64_t matched = updated ? rt::db::affectedRows(g_dbHandle) : 0;
     reportLocation(kSaveCode);
     if (!updated) return fail("001_041_00027");
-    if (matched != 1) return fail("001_041_00023");
+    if (matched != 1) {
+        rollBack();
+        tellWhyNotSaved(loadedRecordId);
+        return;
+    }
     {
         const rt::ui::BusyCursor busy;
         records::SaveProgress progress("提交测试信息",

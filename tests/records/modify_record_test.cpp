@@ -20,6 +20,7 @@
 #include "runtime/ui/controls.h"
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
+#include "runtime/ui/message_box.h"
 #include "services/test_record_tables.h"
 #include "submit_window_fixture.h"
 
@@ -175,6 +176,35 @@ TEST_F(RecordsModifyRecord, ARecordAnsweredBeforeTheSaveIsLeftAsItWas) {
     EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_041_00023"});
     EXPECT_EQ(hostsupport::journal::entriesOf("外部接口_回滚事务").size(), 1U);
     EXPECT_EQ(tablesDigest(), before);
+}
+
+// Saved from another window since it was loaded: that save stands, this one is refused and
+// stays in its window.
+TEST_F(RecordsModifyRecord, ARecordSavedElsewhereSinceItWasLoadedIsNotOverwritten) {
+    const std::int32_t id = storeRecord();
+    const std::string row = std::to_string(id);
+    const char* const elsewhere[] = {
+        "update cs_gl set `测试人员`='李娜' where id=",
+        "update cs_gl set `测试备注`=x'00' where id=",
+        "update cs_fj set id=id+1000 where `编号`='M02_test_6_7' and id>",
+    };
+    for (const char* change : elsewhere) {
+        SCOPED_TRACE(change);
+        ASSERT_TRUE(openForModify(id));
+        const rt::Bytes content = rt::ui::editorContent(units::办公组件_发送);
+        ASSERT_TRUE(db_.exec(change + (std::string(change).back() == '>' ? "0" : row)));
+        const std::string before = tablesDigest();
+        rt::ui::clearShownMessages();
+        records_session::clearJournals();
+        save();
+        EXPECT_EQ(tablesDigest(), before);
+        ASSERT_EQ(rt::ui::shownMessages().size(), 1U);
+        EXPECT_NE(rt::ui::shownMessages()[0].text.find("已被别人修改"), std::string::npos);
+        ASSERT_TRUE(rt::ui::isLoaded(kWindow));
+        EXPECT_EQ(rt::ui::editorContent(units::办公组件_发送), content);
+        rt::ui::unload(kWindow);
+        rt::ui::processEvents();
+    }
 }
 
 TEST_F(RecordsModifyRecord, AFailureInsideTheSaveLeavesRecordAndAttachmentsByteIdentical) {

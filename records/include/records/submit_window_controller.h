@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/ui/control_ref.h"
 
@@ -44,6 +45,8 @@ class SubmitWindowController {
     std::int32_t pickerMode = 0;
     // cs_gl.id of the record loaded for modification: the save writes that row and no other.
     std::int32_t loadedRecordId = 0;
+    // Its state when loaded: a save elsewhere since then refuses this one.
+    std::string loadedVersion;
 
   private:
     void dropDownPicker(rt::ui::ControlRef underBox);
