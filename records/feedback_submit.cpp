@@ -112,10 +112,9 @@ struct Failure {
 
 // The writes after the record's row, under the busy cursor, which is gone again on every way out.
 std::optional<Failure> writeDocumentAndAttachments(std::int32_t recordId, const rt::Bytes& document,
-                                                   const RecordKeys& keys, bool withAttachments) {
+                                                   const RecordKeys& keys, bool withAttachments,
+                                                   records::SaveProgress& progress) {
     const rt::ui::BusyCursor busy;
-    records::SaveProgress progress("提交修改信息",
-                                   records::SaveBytes(document, g_pendingAttachments));
     if (!records::WriteByteColumn("cs_gl", "反馈备注", "`id`=" + std::to_string(recordId), document,
                                   progress)) {
         return Failure{kDocumentNotWritten, Order::MessageThenRollback};
@@ -159,7 +158,10 @@ void FeedbackWindowController::SubmitFeedback() {
     const bool withAttachments = !g_pendingAttachments.empty();
     columns.hasAttachments = withAttachments ? 1 : 0;
     columns.fileNames = withAttachments ? joinedFileNames() : "";
-    columns.sizeText = records::AttachmentSizeText(g_pendingAttachments);
+    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
+    records::SaveProgress progress("提交修改信息",
+                                   records::SaveBytes(document, g_pendingAttachments));
+    columns.sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);
 
     columns.serverTime = host::querySingle(g_dbHandle, "select now()", "now()");
     reportLocation(kCode);
@@ -171,7 +173,6 @@ void FeedbackWindowController::SubmitFeedback() {
         tell(kRecordUnreadable);
         return;
     }
-    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
     columns.staffName = GetStaffName(g_employeeNo);
 
     const std::int32_t began = host::beginTransaction(g_dbHandle, kTables);
@@ -201,7 +202,7 @@ void FeedbackWindowController::SubmitFeedback() {
     log(kModifySucceeded, kFeedbackObject);
 
     if (const std::optional<Failure> failure =
-            writeDocumentAndAttachments(recordId, document, *keys, withAttachments)) {
+            writeDocumentAndAttachments(recordId, document, *keys, withAttachments, progress)) {
         if (failure->order == Order::RollbackThenMessage) {
             rollBack();
             tell(failure->messageCode);

@@ -209,7 +209,9 @@ void SubmitWindowController::SaveRecordChanges() {
     module.reset();
 
     const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
-    const std::string sizeText = records::AttachmentSizeText(g_pendingAttachments);
+    records::SaveProgress progress("提交测试信息",
+                                   records::SaveBytes(document, g_pendingAttachments));
+    const std::string sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);
     const std::string tester = GetStaffName(g_employeeNo);
     reportLocation(kSaveCode);
     // By the loaded row's id, and only while nobody has answered it: a fed-back record is
@@ -247,8 +249,6 @@ void SubmitWindowController::SaveRecordChanges() {
     }
     {
         const rt::ui::BusyCursor busy;
-        records::SaveProgress progress("提交测试信息",
-                                       records::SaveBytes(document, g_pendingAttachments));
         const std::string row = "id=" + std::to_string(loadedRecordId);
         if (!records::WriteByteColumn("cs_gl", "测试备注", row, document, progress)) {
             return fail("001_041_00028");

@@ -115,7 +115,7 @@ enum class Stored { Yes, InsertRefused, No };
 // Inside the transaction: the row, its document, the attachments. On any failure the message
 // is shown and everything rolled back; the caller keeps the window as it is.
 Stored storeInTransaction(const RecordValues& values, const std::string& insert,
-                          const rt::Bytes& document) {
+                          const rt::Bytes& document, records::SaveProgress& progress) {
     const bool inserted = host::executeStatement(g_dbHandle, insert) != 0;
     // Before the audit entry, which may run a statement of its own on the connection.
     const std::int64_t recordId = inserted ? rt::db::lastInsertId(g_dbHandle) : 0;
@@ -128,8 +128,6 @@ Stored storeInTransaction(const RecordValues& values, const std::string& insert,
     }
     audit("00001", "测试报告");
     const rt::ui::BusyCursor busy;
-    records::SaveProgress progress("提交测试信息",
-                                   records::SaveBytes(document, g_pendingAttachments));
 
     if (recordId <= 0 ||
         !records::WriteByteColumn("cs_gl", "测试备注", "id=" + std::to_string(recordId), document,
@@ -175,7 +173,10 @@ void SubmitWindowController::SubmitTestRecord() {
     }
     values.hasAttachments = !g_pendingAttachments.empty();
     values.fileNames = values.hasAttachments ? joinedFileNames() : std::string();
-    values.sizeText = records::AttachmentSizeText(g_pendingAttachments);
+    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
+    records::SaveProgress progress("提交测试信息",
+                                   records::SaveBytes(document, g_pendingAttachments));
+    values.sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);
 
     values.time = host::querySingle(g_dbHandle, "select now()", "now()");
     reportLocation(kCode);
@@ -193,7 +194,6 @@ void SubmitWindowController::SubmitTestRecord() {
         message("001_041_00012");
         return;
     }
-    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
     values.tester = GetStaffName(g_employeeNo);
     reportLocation(kCode);
     const std::optional<std::string> insert = insertStatement(values);
@@ -208,7 +208,7 @@ void SubmitWindowController::SubmitTestRecord() {
         message("001_041_00014");
         return;
     }
-    const Stored stored = storeInTransaction(values, *insert, document);
+    const Stored stored = storeInTransaction(values, *insert, document, progress);
     if (stored != Stored::Yes) {
         // Someone saved this number first: the next 立即提交 gets a free one.
         if (stored == Stored::InsertRefused && numberTaken(values.number) && g_dataService) {

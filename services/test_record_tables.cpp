@@ -1,6 +1,8 @@
 #include "services/test_record_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -29,7 +31,8 @@ std::array<std::uint8_t, 4> littleEndian32(std::size_t value) {
 }
 
 // The bundle's pieces in order, each a view of the numbers or of a content where it lies.
-std::string sizeTextOfContents(const std::vector<std::span<const std::uint8_t>>& contents) {
+std::string sizeTextOfContents(const std::vector<std::span<const std::uint8_t>>& contents,
+                               const std::function<void(std::size_t)>& consumed = {}) {
     if (contents.empty()) return rules::megabyteText(0, kStoredSizeDecimals);
     std::vector<std::array<std::uint8_t, 4>> numbers;
     numbers.reserve(contents.size() + 1);
@@ -43,7 +46,8 @@ std::string sizeTextOfContents(const std::vector<std::span<const std::uint8_t>>&
         pieces.emplace_back(numbers[i + 1]);
         pieces.push_back(contents[i]);
     }
-    return rules::megabyteText(rt::compression::compressedSize(pieces), kStoredSizeDecimals);
+    return rules::megabyteText(rt::compression::compressedSize(pieces, consumed),
+                               kStoredSizeDecimals);
 }
 
 }  // namespace
@@ -80,7 +84,7 @@ void SaveProgress::written(std::size_t size) {
 std::uint64_t SaveBytes(const rt::Bytes& document, const std::vector<PendingAttachment>& pending) {
     std::uint64_t total = document.size();
     for (const PendingAttachment& entry : pending)
-        total += entry.data.size();
+        total += 2 * std::uint64_t{entry.data.size()};
     return total;
 }
 
@@ -150,6 +154,23 @@ std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending) {
     for (const PendingAttachment& entry : pending)
         contents.emplace_back(entry.data);
     return sizeTextOfContents(contents);
+}
+
+std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending,
+                               SaveProgress& progress) {
+    std::vector<std::span<const std::uint8_t>> contents;
+    std::size_t measured = 0;
+    contents.reserve(pending.size());
+    for (const PendingAttachment& entry : pending) {
+        contents.emplace_back(entry.data);
+        measured += entry.data.size();
+    }
+    // The bundle's counts are a few bytes beyond the contents: the progress counts contents.
+    std::string text = sizeTextOfContents(contents, [&progress, measured](std::size_t consumed) {
+        progress.sending(std::min(consumed, measured));
+    });
+    progress.written(measured);
+    return text;
 }
 
 AttachmentCopy CopyAttachmentToFile(std::int64_t attachmentId, const std::string& path) {

@@ -53,6 +53,11 @@ class Deflater {
 }  // namespace
 
 std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pieces) {
+    return compressedSize(pieces, {});
+}
+
+std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pieces,
+                           const std::function<void(std::size_t consumed)>& consumed) {
     std::size_t plainSize = 0;
     for (const auto& piece : pieces)
         plainSize += piece.size();
@@ -72,11 +77,18 @@ std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pie
         } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
         return true;
     };
+    // Fed a few megabytes at a time, so that whoever waits hears how far it came.
+    constexpr std::size_t kFeed = std::size_t{4} << 20;
+    std::size_t taken = 0;
     for (const auto& piece : pieces) {
-        if (piece.empty()) continue;
-        stream.next_in = const_cast<Bytef*>(piece.data());
-        stream.avail_in = static_cast<uInt>(piece.size());
-        if (!run(Z_NO_FLUSH)) return 0;
+        for (std::size_t at = 0; at < piece.size(); at += kFeed) {
+            const std::size_t size = std::min(kFeed, piece.size() - at);
+            stream.next_in = const_cast<Bytef*>(piece.data() + at);
+            stream.avail_in = static_cast<uInt>(size);
+            if (!run(Z_NO_FLUSH)) return 0;
+            taken += size;
+            if (consumed) consumed(taken);
+        }
     }
     stream.next_in = nullptr;
     stream.avail_in = 0;

@@ -360,7 +360,8 @@ TEST_F(RecordsSubmitWindow, ALargeSaveShowsItsProgressToTheEnd) {
     const auto records = rt::ui::finishedProgress();
     ASSERT_EQ(records.size(), 1U);
     EXPECT_EQ(records[0].title, "提交测试信息");
-    EXPECT_EQ(records[0].total, document.size() + (std::size_t{6} << 20) + 3000);
+    // Measuring the attachments, then sending the document and them.
+    EXPECT_EQ(records[0].total, document.size() + 2 * ((std::size_t{6} << 20) + 3000));
     EXPECT_EQ(records[0].done, records[0].total);
 }
 

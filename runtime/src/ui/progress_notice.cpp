@@ -15,7 +15,6 @@ namespace {
 
 // The bar counts in steps of at most this many, so that totals beyond int fit it.
 constexpr int kSteps = 1000;
-constexpr int kShowAfterMilliseconds = 400;
 
 struct Finished {
     std::mutex mutex;
@@ -43,9 +42,11 @@ ProgressNotice::ProgressNotice(std::string_view title, std::string_view text, st
     d.setLabelText(detail::qText(text));
     d.setCancelButton(nullptr);
     d.setWindowModality(Qt::ApplicationModal);
-    d.setMinimumDuration(kShowAfterMilliseconds);
+    // Whoever asks for a notice expects long work: it shows at once and paints before it.
+    d.setMinimumDuration(0);
     d.setRange(0, kSteps);
     d.setValue(0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 ProgressNotice::~ProgressNotice() {

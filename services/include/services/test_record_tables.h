@@ -44,7 +44,8 @@ class SaveProgress {
     std::uint64_t before_ = 0;
 };
 
-// The bytes a record's save sends: its document and every pending attachment.
+// The work of a record's save in bytes: measuring every pending attachment, then sending its
+// document and each attachment.
 std::uint64_t SaveBytes(const rt::Bytes& document, const std::vector<PendingAttachment>& pending);
 
 bool WriteByteColumn(std::string_view table, std::string_view field, std::string_view condition,
@@ -84,6 +85,8 @@ rt::Bytes AttachmentBundle(const std::vector<rt::Bytes>& contents);
 // piece and never built, so measuring holds no second copy of the contents.
 std::string AttachmentSizeText(const std::vector<rt::Bytes>& contents);
 std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending);
+std::string AttachmentSizeText(const std::vector<PendingAttachment>& pending,
+                               SaveProgress& progress);
 
 // What became of a copy of a stored attachment.
 enum class AttachmentCopy {

@@ -14,7 +14,7 @@ namespace rt::ui {
 
 class RT_API ProgressNotice {
   public:
-    // Shown once the work has run for a moment, and only where a person can see it.
+    // Shown at once, and only where a person can see it.
     ProgressNotice(std::string_view title, std::string_view text, std::uint64_t total);
     ~ProgressNotice();
     ProgressNotice(const ProgressNotice&) = delete;
