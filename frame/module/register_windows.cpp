@@ -1,5 +1,7 @@
 #include "module/register_windows.h"
 
+#include "catalogue/module_settings_controller.h"
+#include "catalogue/project_settings_controller.h"
 #include "forms/window_definitions.h"
 #include "records/attachment_list_window.h"
 #include "records/main_window_frame.h"
@@ -12,6 +14,10 @@ void registerWindows() {
     BindMainWindowEvents();
     rt::ui::registerWindow(forms::attachmentListWindowDefinition());
     BindAttachmentListWindowEvents();
+    rt::ui::registerWindow(forms::projectSettingsWindowDefinition());
+    BindProjectSettingsWindowEvents();
+    rt::ui::registerWindow(forms::moduleSettingsWindowDefinition());
+    BindModuleSettingsWindowEvents();
 }
 
 }  // namespace testmanage

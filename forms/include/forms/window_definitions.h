@@ -8,5 +8,7 @@ namespace testmanage::forms {
 
 rt::ui::WindowDef mainWindowDefinition();
 rt::ui::WindowDef attachmentListWindowDefinition();
+rt::ui::WindowDef projectSettingsWindowDefinition();
+rt::ui::WindowDef moduleSettingsWindowDefinition();
 
 }  // namespace testmanage::forms
