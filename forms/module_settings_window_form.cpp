@@ -27,8 +27,8 @@ UnitDef input(const Unit& u, ControlKind kind, Rect geometry, Properties propert
     return unit(u, kind, geometry, std::move(properties));
 }
 
-UnitDef label(const Unit& u, int left, int top, int width, const char* caption) {
-    return unit(u, ControlKind::Label, {left, top, width, 20}, {{"caption", caption}});
+UnitDef label(const Unit& u, int left, int top, int width, const char* caption, int height = 20) {
+    return unit(u, ControlKind::Label, {left, top, width, height}, {{"caption", caption}});
 }
 
 UnitDef dateBox(const Unit& u, Rect geometry) {
@@ -73,7 +73,7 @@ rt::ui::WindowDef moduleSettingsWindowDefinition() {
     u.push_back(input(units::编辑框_备注, ControlKind::EditBox, {70, 157, 398, 48},
                       {{"style", "multiline"}}));
 
-    u.push_back(label(units::标签1, 10, 214, 80, "模　　块："));
+    u.push_back(label(units::标签1, 10, 214, 80, "模　　块：", 18));
     u.push_back(input(units::超级按钮_添加, ControlKind::SuperButton, {216, 208, 80, 20},
                       {{"caption", "添加"}}));
     u.push_back(input(units::超级按钮_修改, ControlKind::SuperButton, {301, 208, 80, 20},

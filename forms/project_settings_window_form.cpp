@@ -46,11 +46,12 @@ rt::ui::WindowDef projectSettingsWindowDefinition() {
     window.resizable = false;
 
     auto& u = window.units;
-    u.push_back(unit(units::工具条_项目设置, ControlKind::Toolbar, {8, 0, 470, 28},
+    // As tall as the band above the rule: captions beside the pictures would push 退出 off the
+    // bar's width.
+    u.push_back(unit(units::工具条_项目设置, ControlKind::Toolbar, {8, 0, 470, 55},
                      {{"buttons",
                        "查看项目\t132\t0\n\t\t2\n添加项目\t139\t0\n修改项目\t141\t0\n"
-                       "删除项目\t136\t0\n\t\t2\n退出\t9\t0"},
-                      {"style", "list"}}));
+                       "删除项目\t136\t0\n\t\t2\n退出\t9\t0"}}));
     u.push_back(
         unit(units::画板1, ControlKind::ShapeBox, {-16, 55, 537, 2}, {{"line", kRuleLine}}));
 

@@ -111,6 +111,38 @@ const AddCase kAddCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, CatalogueModuleAdd, ::testing::ValuesIn(kAddCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Quotes, backslashes and GBK characters whose second byte is 0x5C reach the tables as typed.
+TEST_F(CatalogueModule, HostileTextsThroughAddModifyAndDelete) {
+    const std::string number = "M'\\乗";
+    clickToolbar(kToolbar, "添加模块");
+    rt::ui::setText(kNumber, number);
+    rt::ui::setText(kName, "\\'俓");
+    rt::ui::setText(module::编辑框_备注, "'\\僜");
+    ASSERT_NO_FATAL_FAILURE(pickProject("仓储"));
+    press(module::超级按钮_添加);
+    ASSERT_EQ(messages(), Strings{"001_041_00037"});
+    const std::int64_t id = idOf("cs_mklb", "1 order by id desc limit 1");
+    EXPECT_EQ(db_.scalar("select `模块编号` from cs_mklb where id=" + std::to_string(id)), number);
+    ASSERT_TRUE(
+        db_.exec("insert into cs_gl (`编号`, `模块编号`, `所属项目`) values ('r', "
+                 "'M''\\\\乗', 'P1')"));
+
+    choose(kList, id);
+    EXPECT_EQ(rt::ui::text(module::编辑框_备注), "'\\僜");
+    clickToolbar(kToolbar, "修改模块");
+    const std::string renamed = "N\\'嘰";
+    rt::ui::setText(kNumber, renamed);
+    press(module::超级按钮_修改);
+    EXPECT_EQ(messages().back(), "001_1000_00022");
+    EXPECT_EQ(db_.scalar("select `模块编号` from cs_gl where `编号`='r'"), renamed);
+
+    clickToolbar(kToolbar, "删除模块");
+    choose(kList, id);
+    press(module::超级按钮_删除);
+    EXPECT_EQ(modules(), "P1/M1,P1/M2,P2/M1");
+    EXPECT_EQ(db_.scalar("select count(*) from cs_gl where `编号`='r'"), "0");
+}
+
 TEST_F(CatalogueModule, NewPairCarriesRecordsAndAttachmentsInOneTransaction) {
     chooseModule("M1", "P1");
     EXPECT_EQ(rt::ui::text(kProject), "仓储");
