@@ -97,6 +97,8 @@ void ClearRecordForm(const SettingsForm& form) {
 }
 
 void EnableModeAction(const SettingsForm& form) {
+    // Only while the mode's controls are open: a mode refused for want of a row opened none.
+    if (!rt::ui::toolbarDisabled(form.toolbar, kModeButtons[0])) return;
     if (*form.mode == kModifyMode) rt::ui::setEnabled(form.modifyButton, true);
     if (*form.mode == kDeleteMode) rt::ui::setEnabled(form.deleteButton, true);
 }

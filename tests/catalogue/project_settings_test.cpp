@@ -255,8 +255,8 @@ TEST_F(CatalogueProject, DeleteAndModifyActOnTheChosenRowOnly) {
     EXPECT_EQ(rt::ui::text(kNumber), "");
 
     // A type that names no category: the form keeps nothing of the row shown before.
-    clickToolbar(kToolbar, "修改项目");
     chooseProject("P2");
+    clickToolbar(kToolbar, "修改项目");
     ASSERT_TRUE(rt::ui::isEnabled(project::超级按钮_修改));
     chooseProject("P3");
     EXPECT_EQ(messages().back(), "001_041_00010");

@@ -56,7 +56,8 @@ void ShowViewState(const SettingsForm& form);
 // After a display that found no record: no text of an earlier row stays to be modified or
 // deleted, and neither action can be pressed.
 void ClearRecordForm(const SettingsForm& form);
-// After a display that succeeded: the action of the mode can be pressed again.
+// After a display that succeeded: the action of the open modify or delete mode can be pressed
+// again.
 void EnableModeAction(const SettingsForm& form);
 
 // Hides each mode button whose right code the permission text lacks.
