@@ -2,10 +2,14 @@
 
 #include <iostream>
 
+#include "catalogue/module_settings_controller.h"
 #include "connection_options.h"
+#include "forms/module_settings_window_units.h"
+#include "forms/window_ids.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
 #include "runtime/db.h"
+#include "runtime/ui/controls.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
@@ -154,6 +158,25 @@ std::vector<Operation> ModuleSteps::navigation() {
 
 std::vector<Operation> ModuleSteps::deletion() {
     if (setting_.bigModule.empty()) return {};
+    Operation renumber = makeStep(
+        "ModifyModule renumbering (big module)", [this] { return prepareRenumbering(); },
+        [this] { return renumberBigModule(); });
+    renumber.physical = [this](FloorAnswer& answer) {
+        const std::string module = "'" + setting_.bigModule + "'";
+        const std::string project = "'" + setting_.bigProject + "'";
+        const std::string renamed = "'" + renumberedModule() + "'";
+        return floors::runStatements(
+            setting_.connection,
+            {"START TRANSACTION",
+             "update `cs_mklb` set `模块编号`=" + renamed + " where `模块编号`=" + module +
+                 " and `所属项目`=" + project,
+             "update `cs_gl` set `模块编号`=" + renamed + " where `模块编号`=" + module +
+                 " and `所属项目`=" + project,
+             "update `cs_fj` set `模块`=" + renamed + " where `模块`=" + module +
+                 " and `项目`=" + project,
+             "COMMIT"},
+            answer);
+    };
     Operation remove = makeStep(
         "DeleteModules (big module)", [this] { return restoreBigModule(); },
         [this] { return deleteBigModule(); });
@@ -169,7 +192,8 @@ std::vector<Operation> ModuleSteps::deletion() {
              "COMMIT"},
             answer);
     };
-    return {remove};
+    // Renumbered first, so that the delete finds the module as restored.
+    return {renumber, remove};
 }
 
 bool ModuleSteps::firstPage() {
@@ -270,8 +294,15 @@ bool ModuleSteps::nextNumber() {
 bool ModuleSteps::restoreBigModule() {
     const std::string module = "'" + setting_.bigModule + "'";
     const std::string project = "'" + setting_.bigProject + "'";
+    const std::string renamed = "'" + renumberedModule() + "'";
     const std::int32_t c = setting_.admin;
-    return run(c, "DELETE FROM `cs_fj` WHERE `模块`=" + module + " AND `项目`=" + project) &&
+    // Also the rows a renumbering left under the new number.
+    return run(c, "DELETE FROM `cs_fj` WHERE `模块`=" + renamed + " AND `项目`=" + project) &&
+           run(c,
+               "DELETE FROM `cs_gl` WHERE `模块编号`=" + renamed + " AND `所属项目`=" + project) &&
+           run(c, "DELETE FROM `cs_mklb` WHERE `模块编号`=" + renamed +
+                      " AND `所属项目`=" + project) &&
+           run(c, "DELETE FROM `cs_fj` WHERE `模块`=" + module + " AND `项目`=" + project) &&
            run(c,
                "DELETE FROM `cs_gl` WHERE `模块编号`=" + module + " AND `所属项目`=" + project) &&
            run(c,
@@ -279,6 +310,36 @@ bool ModuleSteps::restoreBigModule() {
            run(c, "INSERT INTO `cs_gl` SELECT * FROM `bench_aside_cs_gl`") &&
            run(c, "INSERT INTO `cs_fj` SELECT * FROM `bench_aside_cs_fj`") &&
            run(c, "INSERT INTO `cs_mklb` SELECT * FROM `bench_aside_cs_mklb`");
+}
+
+bool ModuleSteps::prepareRenumbering() {
+    const std::string project = "'" + setting_.bigProject + "'";
+    const std::int32_t c = setting_.admin;
+    if (!restoreBigModule()) return false;
+    namespace units = testmanage::forms::module_settings_window;
+    if (!rt::ui::isLoaded(testmanage::forms::ModuleSettingsWindow) &&
+        !rt::ui::loadNonModal(testmanage::forms::ModuleSettingsWindow, false)) {
+        return false;
+    }
+    const auto id = idOf(c, "SELECT `id` FROM `cs_mklb` WHERE `模块编号`='" + setting_.bigModule +
+                                "' AND `所属项目`=" + project);
+    if (!id) return false;
+    // The module's row chosen in the window's list, as a user's click leaves it.
+    const rt::ui::ControlRef list = units::超级列表框_模块列表;
+    rt::ui::listClear(list);
+    rt::ui::listSetCurrentRow(list, rt::ui::listAddRow(list, setting_.bigModule, -1, *id));
+    testmanage::g_moduleWindowMode = 2;
+    if (!testmanage::LoadSelectedModule()) return false;
+    rt::ui::setText(units::编辑框_模块编号, renumberedModule());
+    return true;
+}
+
+bool ModuleSteps::renumberBigModule() {
+    testmanage::g_moduleSettingsController->ModifyModule();
+    const auto moved = scalar(setting_.admin, "SELECT COUNT(*) FROM `cs_gl` WHERE `模块编号`='" +
+                                                  renumberedModule() + "' AND `所属项目`='" +
+                                                  setting_.bigProject + "'");
+    return moved && *moved != "0" && testmanage::g_moduleWindowMode == 0;
 }
 
 bool ModuleSteps::deleteBigModule() {

@@ -40,17 +40,19 @@ std::vector<std::int64_t> shownIds(rt::ui::ControlRef list);
 
 // The benchmarked steps, in the order they run: the first and the last page of all records
 // through 外部接口_刷新超表, the year range with the date tree, one day of the tree, the next
-// record number, the delete of the big module. Steps keep what later steps need (the page count,
+// record number, the renumbering of the big module in ModuleSettingsWindow, the delete of the big
+// module. Steps keep what later steps need (the page count,
 // the tree) in members.
 class ModuleSteps {
   public:
     ModuleSteps(const StepSetting& setting, BenchWindow& window);
 
-    // Up to the next record number; then the delete of the big module.
+    // Up to the next record number; then the renumbering and the delete of the big module.
     std::vector<Operation> navigation();
     std::vector<Operation> deletion();
     void useConnections(std::int32_t connection, std::int32_t admin);
-    // After the run: the big module's rows are back as the generator left them.
+    // After the run: the big module's rows are back as the generator left them, also after a
+    // renumbering.
     bool restoreBigModule();
 
   private:
@@ -63,6 +65,10 @@ class ModuleSteps {
     bool listDay();
     bool nextNumber();
     bool deleteBigModule();
+    // The big module under its own number, shown in ModuleSettingsWindow with a new number typed.
+    bool prepareRenumbering();
+    bool renumberBigModule();
+    std::string renumberedModule() const { return setting_.bigModule + "R"; }
 
     StepSetting setting_;
     BenchWindow& window_;

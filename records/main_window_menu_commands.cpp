@@ -16,6 +16,7 @@
 #include "runtime/ui/document_editor.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/report_list.h"
+#include "runtime/ui/windows.h"
 #include "services/category_settings.h"
 #include "services/data_service.h"
 
@@ -152,6 +153,21 @@ void DeleteTestRecord() {
     reportLocation(kDeleteCode);
 }
 
+// The settings windows are the catalogue's; the module library binds their handlers.
+void OpenProjectSettings() {
+    constexpr std::string_view kCode = "001_041_2003_024";
+    reportLocation(kCode);
+    rt::ui::loadModal(forms::ProjectSettingsWindow);
+    reportLocation(kCode);
+}
+
+void OpenModuleSettings() {
+    constexpr std::string_view kCode = "001_041_2003_025";
+    reportLocation(kCode);
+    rt::ui::loadModal(forms::ModuleSettingsWindow);
+    reportLocation(kCode);
+}
+
 void PrintTestDocument() {
     printDocument("001_041_2003_047", units::办公组件_BUG内容);
 }
@@ -169,6 +185,8 @@ void BindMenuCommandEvents() {
     bindItem(units::测试类型设置, OpenTestTypeSettings);
     bindItem(units::提交, OpenSubmitWindow);
     bindItem(units::修改, OpenModifyWindow);
+    bindItem(units::项目设置, OpenProjectSettings);
+    bindItem(units::模块设置, OpenModuleSettings);
     bindItem(units::删除, DeleteTestRecord);
     bindItem(units::打印测试内容, PrintTestDocument);
     bindItem(units::打印反馈信息, PrintFeedbackDocument);

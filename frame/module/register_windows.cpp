@@ -1,5 +1,7 @@
 #include "module/register_windows.h"
 
+#include "catalogue/module_settings_controller.h"
+#include "catalogue/project_settings_controller.h"
 #include "forms/window_definitions.h"
 #include "records/attachment_list_window.h"
 #include "records/feedback_window.h"
@@ -18,6 +20,10 @@ void registerWindows() {
     BindSubmitWindowEvents();
     rt::ui::registerWindow(forms::feedbackWindowDefinition());
     BindFeedbackWindowEvents();
+    rt::ui::registerWindow(forms::projectSettingsWindowDefinition());
+    BindProjectSettingsWindowEvents();
+    rt::ui::registerWindow(forms::moduleSettingsWindowDefinition());
+    BindModuleSettingsWindowEvents();
 }
 
 }  // namespace testmanage

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "hostsupport/call_journal.h"
+#include "hostsupport/commit_script.h"
 #include "hostsupport/export.h"
 #include "hostsupport/refusals.h"
 #include "hostsupport/text_boundary.h"
@@ -30,5 +31,9 @@ HOST_ROUTINE std::int32_t 外部接口_回滚事务(std::int32_t conn, const cha
 }
 
 HOST_ROUTINE std::int32_t 外部接口_保存事务(std::int32_t conn, const char* tables) {
+    if (hostsupport::commits::takeRefusal()) {
+        runTransactionStatement("外部接口_保存事务", conn, tables, "ROLLBACK");
+        return 0;
+    }
     return runTransactionStatement("外部接口_保存事务", conn, tables, "COMMIT");
 }

@@ -1,5 +1,6 @@
 -- Texts of the messages that the module shows by code. Codes of other host modules that the
--- module borrows (001_003, 001_004, 001_009, 001_022, 001_035, 001_037, 001_055) are here too.
+-- module borrows (001_003, 001_004, 001_009, 001_022, 001_035, 001_037, 001_055, 001_1000) are
+-- here too.
 -- buttons: 1 OK, 2 OK and Cancel. icon: 0 information, 1 warning, 2 error, 3 question.
 INSERT INTO `host_message` (`code`, `text`, `buttons`, `icon`) VALUES
   ('001_003_00004', '获取用户权限失败，将在无权限的情况下继续。', 1, 2),
@@ -9,6 +10,7 @@ INSERT INTO `host_message` (`code`, `text`, `buttons`, `icon`) VALUES
   ('001_035_00041', '确定要删除所选记录吗？删除后不能恢复。', 2, 3),
   ('001_037_00029', '删除失败。', 1, 2),
   ('001_055_00004', '无法打开内存缓冲区。', 1, 2),
+  ('001_1000_00022', '修改成功。', 1, 0),
   ('001_041_00001', '数据库连接句柄无效，无法打开测试管理。', 1, 2),
   ('001_041_00002', '员工编号为空，无法打开测试管理。', 1, 2),
   ('001_041_00003', '创建项目类型根节点失败，无法打开项目类型设置。', 1, 2),

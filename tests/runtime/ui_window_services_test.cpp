@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "runtime/ui/controls.h"
 #include "runtime/ui/events.h"
+#include "runtime/ui/tree_view.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
 #include "testsupport/ui_window.h"
@@ -172,6 +174,28 @@ TEST_F(UiWindowTest, CaptureFollowsTheControlAndEndsWithIt) {
     unload(7112);
     EXPECT_EQ(captureHolder(), ControlRef{});
     releaseCapture();
+}
+
+// Under a capture the window system hands every press to the grabber.
+TEST_F(UiWindowTest, CapturedTreeStillTakesPressesOnItsItems) {
+    use(window(7113, "捕获 7113", {unit(1, "tree", ControlKind::TreeView, {0, 0, 120, 100})}));
+    ASSERT_TRUE(loadNonModal(7113));
+    treeAdd({7113, 1}, -1, "甲");
+    treeAdd({7113, 1}, -1, "乙");
+    int chosen = -1;
+    int presses = 0;
+    bind(7113, 1, Event::ItemChosen, [&](EventArgs& args) { chosen = args.index; });
+    bind(7113, 1, Event::MousePressed, [&](EventArgs&) { ++presses; });
+    setCapture({7113, 1});
+    auto* tree = childOf<QTreeWidget>("捕获 7113", "tree");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(QWidget::mouseGrabber(), nullptr);
+    const QRect second = tree->visualItemRect(tree->topLevelItem(1));
+    testsupport::click(QWidget::mouseGrabber(), second.center());
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(presses, 1);
+    releaseCapture();
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 }  // namespace

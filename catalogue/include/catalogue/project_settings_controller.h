@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string_view>
+
+#include "catalogue/settings_form.h"
 #include "runtime/ui/control_ref.h"
 
 namespace testmanage {
@@ -10,6 +13,21 @@ namespace testmanage {
 class ProjectSettingsController {
   public:
     void destroy();
+    // The window's created handler; reports only.
+    void InitProjectWindow();
+    // The picker's item is expanding: its placeholder makes way for its child categories.
+    void ExpandProjectTypeNode(int itemIndex);
+    void ShowProjectTypePicker();
+    // The picked category becomes the project's type: its name in the box, its code as tag.
+    void AcceptProjectType();
+    void AddProject();
+    // Changing the number carries it into the project's modules, records and attachments.
+    void ModifyProject();
+    // The project of the list's current row, with its modules, records and attachments.
+    void DeleteProject();
+
+    // The window's controls by role.
+    catalogue::SettingsForm form() const;
 
     rt::ui::ControlRef ownWindow;
     rt::ui::ControlRef typePickerTree;
@@ -31,5 +49,16 @@ class ProjectSettingsController {
 };
 
 void InitProjectSettingsController(ProjectSettingsController& controller);
+
+// The window's handlers (project_settings_window.cpp).
+void PrepareProjectWindow();
+void SwitchProjectMode(int buttonIndex);
+// Shows the record of the list's current row; false when it showed none, after which no text of
+// an earlier row stays in the form. Does nothing in the add mode.
+bool LoadSelectedProject();
+// The project list's first page through the user's scheme of "041_002".
+void ReloadProjectList(std::string_view code);
+// Binds the window's events; registerWindows calls it once.
+void BindProjectSettingsWindowEvents();
 
 }  // namespace testmanage

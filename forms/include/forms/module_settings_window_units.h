@@ -24,5 +24,16 @@ TM_UNIT(超级按钮_添加, 13);
 TM_UNIT(超级按钮_修改, 14);
 TM_UNIT(超级按钮_删除, 15);
 TM_UNIT(超级按钮_项目, 16);
+TM_UNIT(标签1, 17);
+TM_UNIT(标签2, 18);
+TM_UNIT(标签3, 19);
+TM_UNIT(标签4, 20);
+TM_UNIT(标签5, 21);
+TM_UNIT(标签6, 22);
+TM_UNIT(标签7, 23);
+TM_UNIT(标签8, 24);
+TM_UNIT(标签9, 25);
+TM_UNIT(标签10, 26);
+TM_UNIT(画板1, 27);
 
 }  // namespace testmanage::forms::module_settings_window

@@ -10,5 +10,7 @@ rt::ui::WindowDef mainWindowDefinition();
 rt::ui::WindowDef attachmentListWindowDefinition();
 rt::ui::WindowDef submitWindowDefinition();
 rt::ui::WindowDef feedbackWindowDefinition();
+rt::ui::WindowDef projectSettingsWindowDefinition();
+rt::ui::WindowDef moduleSettingsWindowDefinition();
 
 }  // namespace testmanage::forms

@@ -114,14 +114,22 @@ std::string windowCaption(std::int32_t windowHandle) {
     return utf8Text(widget->windowTitle());
 }
 
+namespace {
+
+// A list or tree takes its presses on its viewport: grabbed at the frame, none would reach it.
+QWidget* grabTarget(QWidget* widget) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) return area->viewport();
+    return widget;
+}
+
+}  // namespace
+
 void setCapture(ControlRef ref) {
     QWidget* widget = widgetOfRef(ref);
     if (widget == nullptr) return;
     releaseCapture();
-    // A scrolling view takes its presses in its viewport: grabbed there, they reach the view.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
     // Qt grabs only for a widget on the screen; the record stands either way.
-    if (widget->isVisible()) widget->grabMouse();
+    if (widget->isVisible()) grabTarget(widget)->grabMouse();
     capture() = CaptureRecord{ref, true};
 }
 
@@ -129,8 +137,8 @@ void releaseCapture() {
     CaptureRecord& record = capture();
     if (!record.held) return;
     if (QWidget* widget = widgetOfRef(record.holder)) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
-        if (QWidget::mouseGrabber() == widget) widget->releaseMouse();
+        QWidget* target = grabTarget(widget);
+        if (QWidget::mouseGrabber() == target) target->releaseMouse();
     }
     record = CaptureRecord{};
 }
