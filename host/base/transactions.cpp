@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "hostsupport/call_journal.h"
-#include "hostsupport/commit_script.h"
 #include "hostsupport/export.h"
 #include "hostsupport/refusals.h"
 #include "hostsupport/text_boundary.h"
@@ -16,7 +15,11 @@ std::int32_t runTransactionStatement(const char* routine, std::int32_t conn, con
                                      std::string_view statement) {
     hostsupport::journal::record(routine,
                                  {hostsupport::journalInt(conn), hostsupport::journalText(tables)});
-    if (hostsupport::refusals::takeRefusal(routine)) return 0;
+    if (hostsupport::refusals::takeRefusal(routine)) {
+        // A commit the server refuses ends the transaction as a rollback does.
+        if (statement == "COMMIT") rt::db::execute(conn, "ROLLBACK");
+        return 0;
+    }
     return rt::db::execute(conn, statement) ? 1 : 0;
 }
 
@@ -31,9 +34,5 @@ HOST_ROUTINE std::int32_t 外部接口_回滚事务(std::int32_t conn, const cha
 }
 
 HOST_ROUTINE std::int32_t 外部接口_保存事务(std::int32_t conn, const char* tables) {
-    if (hostsupport::commits::takeRefusal()) {
-        runTransactionStatement("外部接口_保存事务", conn, tables, "ROLLBACK");
-        return 0;
-    }
     return runTransactionStatement("外部接口_保存事务", conn, tables, "COMMIT");
 }

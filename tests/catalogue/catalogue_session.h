@@ -15,7 +15,7 @@
 #include "forms/window_ids.h"
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
-#include "hostsupport/commit_script.h"
+#include "hostsupport/refusals.h"
 #include "module/register_windows.h"
 #include "runtime/db.h"
 #include "runtime/ui/bars.h"
@@ -106,12 +106,12 @@ class CatalogueTest : public records_session::ModuleSessionTest {
             ASSERT_TRUE(db_.exec(sql)) << sql;
         startSession("1001");
         testmanage::g_permissions = "16,17,18,19,20,21";
-        hostsupport::commits::clear();
+        hostsupport::refusals::clear();
         records_session::clearJournals();
     }
 
     void TearDown() override {
-        hostsupport::commits::clear();
+        hostsupport::refusals::clear();
         for (const int window :
              {testmanage::forms::ProjectSettingsWindow, testmanage::forms::ModuleSettingsWindow}) {
             if (rt::ui::isLoaded(window)) rt::ui::unload(window);

@@ -232,7 +232,7 @@ const FailureCase kFailureCases[] = {
      "00004 附件信息"},
     {"Commit",
      [](auto&) {
-         hostsupport::commits::refuseNext();
+         hostsupport::refusals::refuseNextCall("外部接口_保存事务");
          return true;
      },
      "001_041_00044", "00004 项目资料"},

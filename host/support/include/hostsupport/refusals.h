@@ -5,9 +5,9 @@
 
 #include "hostsupport/export.h"
 
-// Failures of the host that a database cannot be made to produce on cue (a commit the host
-// reports as failed): the next call of the named routine answers its failure value and does
-// nothing else. Tests arm them; nothing else does.
+// Failures of the host that a database cannot be made to produce on cue: the next call of the
+// named routine answers its failure value and does nothing else, except that a refused commit
+// ends the transaction as a server that refuses a commit does. Tests arm them; nothing else does.
 namespace hostsupport::refusals {
 
 HOSTSUPPORT_API void refuseNextCall(std::string routine);
