@@ -1,5 +1,5 @@
 // The commands of MainWindow's menus that act here: the category settings, deleting the chosen
-// test record and printing the shown documents.
+// test record, handing a list to the print settings and printing the shown documents.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +17,7 @@
 #include "runtime/ui/report_list.h"
 #include "services/category_settings.h"
 #include "services/data_service.h"
+#include "services/print_settings_opening.h"
 
 namespace testmanage {
 
@@ -151,6 +152,16 @@ void DeleteTestRecord() {
     reportLocation(kDeleteCode);
 }
 
+void PrintModuleList() {
+    reportLocation("001_041_2003_045");
+    OpenPrintSettings(units::超级列表框_模块, "", "", "", "");
+}
+
+void PrintTestList() {
+    reportLocation("001_041_2003_046");
+    OpenPrintSettings(units::超级列表框_BUG显示, "", "", "", "");
+}
+
 void PrintTestDocument() {
     printDocument("001_041_2003_047", units::办公组件_BUG内容);
 }
@@ -167,6 +178,8 @@ void BindMenuCommandEvents() {
     bindItem(units::项目类型设置, OpenProjectTypeSettings);
     bindItem(units::测试类型设置, OpenTestTypeSettings);
     bindItem(units::删除, DeleteTestRecord);
+    bindItem(units::打印模块表, PrintModuleList);
+    bindItem(units::打印测试表, PrintTestList);
     bindItem(units::打印测试内容, PrintTestDocument);
     bindItem(units::打印反馈信息, PrintFeedbackDocument);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -40,6 +41,8 @@ struct Case {
     Status status;
     double value = 0;
     References references = References::None;
+
+    friend void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
 };
 
 class RuntimeFormula : public ::testing::TestWithParam<Case> {};

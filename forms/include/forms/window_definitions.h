@@ -8,5 +8,8 @@ namespace testmanage::forms {
 
 rt::ui::WindowDef mainWindowDefinition();
 rt::ui::WindowDef attachmentListWindowDefinition();
+rt::ui::WindowDef printSettingsWindowDefinition();
+rt::ui::WindowDef addFormulaColumnWindowDefinition();
+rt::ui::WindowDef editFormulaColumnWindowDefinition();
 
 }  // namespace testmanage::forms
