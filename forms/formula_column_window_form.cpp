@@ -63,8 +63,7 @@ rt::ui::WindowDef addFormulaColumnWindowDefinition() {
 }
 
 rt::ui::WindowDef editFormulaColumnWindowDefinition() {
-    return formulaColumnWindow(EditFormulaColumnWindow, "EditFormulaColumnWindow",
-                               "修改公式设置");
+    return formulaColumnWindow(EditFormulaColumnWindow, "EditFormulaColumnWindow", "修改公式设置");
 }
 
 }  // namespace testmanage::forms

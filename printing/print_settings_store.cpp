@@ -53,7 +53,7 @@ struct ColourValue {
 };
 
 const ColourValue kColours[] = {
-    {"行标", units::标题颜色}, {"奇行", units::奇行色}, {"偶行", units::偶行色},
+    {"行标", units::标题颜色},  {"奇行", units::奇行色}, {"偶行", units::偶行色},
     {"列标", units::标题颜色1}, {"奇列", units::奇列色}, {"偶列", units::偶列色},
 };
 
@@ -129,8 +129,8 @@ bool RestorePrintSettings() {
         ToggleColumnColours();
     }
     for (const ColourValue& colour : kColours) {
-        rt::ui::setColorValue(colour.picker,
-                              static_cast<rt::ui::Color>(getNumber(colour.name, 0, kLargestColour)));
+        rt::ui::setColorValue(
+            colour.picker, static_cast<rt::ui::Color>(getNumber(colour.name, 0, kLargestColour)));
     }
     return true;
 }

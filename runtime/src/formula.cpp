@@ -148,9 +148,8 @@ class Parser {
             return 0;
         }
         double result = 0;
-        const auto [end, error] =
-            std::from_chars(text_.data() + start, text_.data() + at_, result,
-                            std::chars_format::fixed);
+        const auto [end, error] = std::from_chars(text_.data() + start, text_.data() + at_, result,
+                                                  std::chars_format::fixed);
         if (error == std::errc::result_out_of_range) {
             // Too large to be a double (a tiny one is never out of range in fixed notation).
             noValue_ = true;
@@ -209,8 +208,7 @@ Result evaluate(std::string_view text, References references, const Resolver& re
     return Parser(text, references, resolve).run();
 }
 
-std::optional<double> value(std::string_view text, References references,
-                            const Resolver& resolve) {
+std::optional<double> value(std::string_view text, References references, const Resolver& resolve) {
     const Result result = evaluate(text, references, resolve);
     if (result.status != Status::Value) return std::nullopt;
     return result.value;

@@ -199,7 +199,8 @@ TEST_F(PrintingFormulaColumns, ModifyReplacesThePairAndTheRowAndRefillsTheStatis
     EXPECT_EQ(messages, std::vector<std::string>{kNameTaken});
     EXPECT_TRUE(stayedOpen);
     EXPECT_FALSE(rt::ui::isLoaded(kEditWindow));
-    const std::vector<std::string> expected = {"金额", "[单价]*2", "总计", "[单价]*3", "差", "[单价]-1"};
+    const std::vector<std::string> expected = {"金额",     "[单价]*2", "总计",
+                                               "[单价]*3", "差",       "[单价]-1"};
     EXPECT_EQ(g_formulaColumns, expected);
     EXPECT_EQ(formulaRows(), expected);
     EXPECT_EQ(checkListTexts(units::统计列表框),

@@ -184,7 +184,8 @@ class PrintSettingsTest : public ::testing::Test {
     }
 
     static void openAdd(const std::function<void()>& inside) {
-        inFormulaWindow(kAddWindow, [] { clickButton(units::添加); }, inside);
+        inFormulaWindow(
+            kAddWindow, [] { clickButton(units::添加); }, inside);
     }
 
     // 修改 chosen from the popup menu of 自定义列表框 after a right click.

@@ -156,13 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"FourFooterParts", "", "", "", "|||", true, false, "提示", kFooterParts, 0,
                   units::页脚},
         CheckCase{"NoPrintedColumn", "", "", "", "", false, false, "错误", kNoColumn, 1, {}},
-        CheckCase{"StatisticsWithoutColumn", "", "", "", "", true, true, "错误", kNoStatistics, 2,
-                  {}},
+        CheckCase{
+            "StatisticsWithoutColumn", "", "", "", "", true, true, "错误", kNoStatistics, 2, {}},
         CheckCase{"ThreeHeaderPartsPass", "", "", "a|b|c", "x|y", true, false, "", "", 0, {}},
         CheckCase{"TwoBarsAlonePass", "", "", "||", "||", true, false, "", "", 0, {}},
         CheckCase{"DecimalsAtTheLimitsPass", "3", "-3", "", "", true, false, "", "", 0, {}},
-        CheckCase{"WithinTolerancePasses", "3.00000001", "-3.00000001", "", "", true, false, "",
-                  "", 0, {}},
+        CheckCase{"WithinTolerancePasses",
+                  "3.00000001",
+                  "-3.00000001",
+                  "",
+                  "",
+                  true,
+                  false,
+                  "",
+                  "",
+                  0,
+                  {}},
         CheckCase{"NoNumberPassesAsZero", "三位", "abc", "", "", true, false, "", "", 0, {}}));
 
 TEST_F(PrintingSettingsWindow, SavingWithNoColumnSavesAndThenSaysSo) {
@@ -200,12 +209,14 @@ TEST_F(PrintingSettingsWindow, TheTwentyTwoValuesSurviveAReopening) {
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"打印预览尚未实现。"});
 
     const std::vector<std::pair<const char*, std::string>> expected = {
-        {"ID", "1"},         {"标题", "测试报告"}, {"页眉", "左|中|右"}, {"页脚", "第一|第二"},
-        {"备注", "备注\n两行"}, {"页号位置", "5"},    {"纸张", "2"},        {"字体大小", "33"},
-        {"每页行数", "40"},  {"增加序号", "真"},   {"居中打印", "假"},   {"纸张方向", "0"},
-        {"默认色", "假"},    {"自配色", "假"},     {"自定义行", "真"},   {"自定义列", "假"},
-        {"行标", "255"},     {"奇行", "65280"},    {"偶行", "16711680"}, {"列标", "1193046"},
-        {"奇列", "6636321"}, {"偶列", "658188"},
+        {"ID", "1"},           {"标题", "测试报告"},   {"页眉", "左|中|右"},
+        {"页脚", "第一|第二"}, {"备注", "备注\n两行"}, {"页号位置", "5"},
+        {"纸张", "2"},         {"字体大小", "33"},     {"每页行数", "40"},
+        {"增加序号", "真"},    {"居中打印", "假"},     {"纸张方向", "0"},
+        {"默认色", "假"},      {"自配色", "假"},       {"自定义行", "真"},
+        {"自定义列", "假"},    {"行标", "255"},        {"奇行", "65280"},
+        {"偶行", "16711680"},  {"列标", "1193046"},    {"奇列", "6636321"},
+        {"偶列", "658188"},
     };
     ASSERT_EQ(expected.size(), 22U);
     for (const auto& [name, value] : expected)
@@ -349,9 +360,8 @@ TEST_F(PrintingSettingsWindow, TheOptionsGatherWhatTheWindowShows) {
     EXPECT_EQ(options->statistics, (std::vector<std::string>{"二", "数量"}));
     EXPECT_EQ(options->formulaDecimals, -2);
     EXPECT_EQ(options->pageNumberPosition, -1);
-    EXPECT_EQ(options->colourScheme,
-              (testmanage::ColourScheme{1, 222 + 256 * 223 + 65536 * 206,
-                                        239 + 256 * 239 + 65536 * 222, 0}));
+    EXPECT_EQ(options->colourScheme, (testmanage::ColourScheme{1, 222 + 256 * 223 + 65536 * 206,
+                                                               239 + 256 * 239 + 65536 * 222, 0}));
     EXPECT_EQ(options->remarkText, "说明");
     EXPECT_EQ(options->formulaColumns, &testmanage::g_formulaColumns);
     EXPECT_TRUE(options->centred);

@@ -100,7 +100,8 @@ std::vector<std::string> overlaps(int window) {
     for (std::size_t i = 0; i < u.size(); ++i) {
         for (std::size_t j = i + 1; j < u.size(); ++j) {
             if (u[i].parent != u[j].parent || pageOf(u[i]) != pageOf(u[j])) continue;
-            if (intersects(u[i].geometry, u[j].geometry)) found.push_back(u[i].name + " / " + u[j].name);
+            if (intersects(u[i].geometry, u[j].geometry))
+                found.push_back(u[i].name + " / " + u[j].name);
         }
     }
     return found;
@@ -170,8 +171,8 @@ TEST_F(PrintingWindowsScreenshot, EveryPageAndBothFormulaWindowsReadTidily) {
         shots[page].path = dir + "/print_settings_page" + std::to_string(page) + ".png";
         photograph(kSettingsWindow, "PrintSettingsWindow", captioned[page], shots[page]);
     }
-    const std::vector<const char*> formulaCaptioned = {"标签4", "标签1", "列内容", "标签3",
-                                                       "标签5", "确定"};
+    const std::vector<const char*> formulaCaptioned = {"标签4", "标签1", "列内容",
+                                                       "标签3", "标签5", "确定"};
     shots[3].path = dir + "/add_formula_column_window.png";
     openAdd([&] {
         rt::ui::setText(testmanage::forms::add_formula_column_window::新列名编辑框, "合计");
@@ -180,7 +181,8 @@ TEST_F(PrintingWindowsScreenshot, EveryPageAndBothFormulaWindowsReadTidily) {
     });
     shots[4].path = dir + "/edit_formula_column_window.png";
     rt::ui::listSetCurrentRow(units::自定义列表框, 0);
-    openEdit([&] { photograph(kEditWindow, "EditFormulaColumnWindow", formulaCaptioned, shots[4]); });
+    openEdit(
+        [&] { photograph(kEditWindow, "EditFormulaColumnWindow", formulaCaptioned, shots[4]); });
     for (const Shot& shot : shots)
         expectReadable(shot);
 }

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -160,7 +160,8 @@ class Generator {
         return -*v;
     }
 
-    static std::optional<double> combine(std::optional<double> l, char op, std::optional<double> r) {
+    static std::optional<double> combine(std::optional<double> l, char op,
+                                         std::optional<double> r) {
         if (!l || !r) return std::nullopt;
         double v = 0;
         if (op == '+') v = *l + *r;
@@ -181,7 +182,9 @@ std::string mutate(std::string text, Generator& g) {
     static constexpr std::string_view kAlphabet = "0123456789.+-*/()[] \tab,^e\x80\xff";
     const int edits = g.pick(1, 4);
     for (int i = 0; i < edits; ++i) {
-        const std::size_t at = text.empty() ? 0 : static_cast<std::size_t>(g.pick(0, static_cast<int>(text.size()) - 1));
+        const std::size_t at =
+            text.empty() ? 0
+                         : static_cast<std::size_t>(g.pick(0, static_cast<int>(text.size()) - 1));
         switch (g.pick(0, 3)) {
             case 0:
                 text.insert(at, 1, kAlphabet[g.pick(0, static_cast<int>(kAlphabet.size()) - 1)]);
@@ -190,7 +193,8 @@ std::string mutate(std::string text, Generator& g) {
                 if (!text.empty()) text.erase(at, 1);
                 break;
             case 2:
-                if (!text.empty()) text[at] = kAlphabet[g.pick(0, static_cast<int>(kAlphabet.size()) - 1)];
+                if (!text.empty())
+                    text[at] = kAlphabet[g.pick(0, static_cast<int>(kAlphabet.size()) - 1)];
                 break;
             default:
                 text.insert(at, text.substr(at, static_cast<std::size_t>(g.pick(0, 8))));
@@ -258,7 +262,7 @@ TEST(RuntimeFormulaFuzz, LongTextsTakeLinearTime) {
     EXPECT_EQ(summed.status, Status::Value);
     EXPECT_EQ(summed.value, static_cast<double>((sum.size() + 1) / 2));
     EXPECT_EQ(evaluate(deep).status, Status::SyntaxError);
-    EXPECT_EQ(evaluate(std::string(1000000, '[') , References::Bracketed, lookUp).status,
+    EXPECT_EQ(evaluate(std::string(1000000, '['), References::Bracketed, lookUp).status,
               Status::SyntaxError);
     EXPECT_EQ(evaluate(references, References::Bracketed, lookUp).status, Status::Value);
     const auto elapsed = std::chrono::steady_clock::now() - start;
