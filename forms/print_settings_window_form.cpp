@@ -65,11 +65,11 @@ void addBasicPage(std::vector<UnitDef>& u) {
     u.push_back(onPage(units::备注, ControlKind::EditBox, {kEditLeft, 92, 298, 40}, kPage,
                        {{"style", "multiline"}}));
 
-    u.push_back(captionedOnPage(units::分组框_纸张设置, ControlKind::GroupBox, {8, 138, 180, 74},
+    u.push_back(captionedOnPage(units::分组框_纸张设置, ControlKind::GroupBox, {8, 138, 206, 74},
                                 "纸张设置:", kPage));
     const int paper = units::分组框_纸张设置;
     u.push_back(captioned(units::标签_纸张, ControlKind::Label, {8, 22, 38, 20}, "纸张:", paper));
-    u.push_back(unit(units::纸张, ControlKind::ComboBox, {46, 20, 126, 22},
+    u.push_back(unit(units::纸张, ControlKind::ComboBox, {48, 20, 150, 22},
                      {{"items",
                        "默认纸\nA3纸(297x420毫米)\nA4纸(210x297毫米)\nA5纸(148x210毫米)\n"
                        "B4纸(250x354毫米)\nB5纸(182x257毫米)\n四开(215x275毫米)\n"
@@ -77,16 +77,16 @@ void addBasicPage(std::vector<UnitDef>& u) {
                      paper));
     u.push_back(captioned(units::纸张方向0, ControlKind::RadioBox, {8, 48, 70, 20}, "纵向", paper));
     u.push_back(
-        captioned(units::纸张方向1, ControlKind::RadioBox, {88, 48, 70, 20}, "横向", paper));
+        captioned(units::纸张方向1, ControlKind::RadioBox, {96, 48, 70, 20}, "横向", paper));
 
-    u.push_back(captionedOnPage(units::分组框_线条类别, ControlKind::GroupBox, {196, 138, 172, 74},
+    u.push_back(captionedOnPage(units::分组框_线条类别, ControlKind::GroupBox, {220, 138, 148, 74},
                                 "线条类别:", kPage));
     const int lines = units::分组框_线条类别;
-    u.push_back(captioned(units::线型1, ControlKind::RadioBox, {8, 22, 76, 20}, "线型1", lines,
+    u.push_back(captioned(units::线型1, ControlKind::RadioBox, {8, 22, 66, 20}, "线型1", lines,
                           {{"checked", "1"}}));
-    u.push_back(captioned(units::类别2, ControlKind::RadioBox, {88, 22, 76, 20}, "线型2", lines));
-    u.push_back(captioned(units::线型3, ControlKind::RadioBox, {8, 48, 76, 20}, "线型3", lines));
-    u.push_back(captioned(units::线型4, ControlKind::RadioBox, {88, 48, 76, 20}, "线型4", lines));
+    u.push_back(captioned(units::类别2, ControlKind::RadioBox, {76, 22, 66, 20}, "线型2", lines));
+    u.push_back(captioned(units::线型3, ControlKind::RadioBox, {8, 48, 66, 20}, "线型3", lines));
+    u.push_back(captioned(units::线型4, ControlKind::RadioBox, {76, 48, 66, 20}, "线型4", lines));
 
     u.push_back(captionedOnPage(units::标签_页号位置, ControlKind::Label, {8, 222, 62, 20},
                                 "页号位置:", kPage));
