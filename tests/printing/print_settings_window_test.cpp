@@ -80,6 +80,22 @@ TEST_F(PrintingSettingsWindow, AFreshWindowListsTheColumnsAndStartsPlain) {
     EXPECT_TRUE(rt::ui::hasFocus(units::标题));
 }
 
+TEST_F(PrintingSettingsWindow, OverAPrintPreviewNothingIsFilledOrRestored) {
+    rt::ui::setChecked(units::保存配置, true);
+    rt::ui::comboSetIndex(units::纸张, 4);
+    tickColumns({0});
+    ASSERT_TRUE(testmanage::CheckAndCollectPrintOptions());
+    testmanage::g_formulaColumns = {"金额", "1"};
+    rt::ui::unload(kSettingsWindow);
+    testsupport::LoadedWindow preview(
+        testsupport::windowDef(7302, "Preview", "打印预览", {0, 0, 200, 100}, {}));
+    ASSERT_TRUE(preview.loaded());
+    open();
+    EXPECT_EQ(rt::ui::checkListCount(units::显示列表框), 0);
+    EXPECT_EQ(rt::ui::comboIndex(units::纸张), -1);
+    EXPECT_EQ(testmanage::g_formulaColumns.size(), 2U);
+}
+
 struct CheckCase {
     std::string name;
     std::string statisticsDecimals;
