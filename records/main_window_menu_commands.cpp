@@ -1,5 +1,5 @@
 // The commands of MainWindow's menus that act here: the category settings, deleting the chosen
-// test record and printing the shown documents.
+// test record, handing a list to the print settings and printing the shown documents.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@
 #include "runtime/ui/windows.h"
 #include "services/category_settings.h"
 #include "services/data_service.h"
+#include "services/print_settings_opening.h"
 
 namespace testmanage {
 
@@ -168,6 +169,16 @@ void OpenModuleSettings() {
     reportLocation(kCode);
 }
 
+void PrintModuleList() {
+    reportLocation("001_041_2003_045");
+    OpenPrintSettings(units::超级列表框_模块, "", "", "", "");
+}
+
+void PrintTestList() {
+    reportLocation("001_041_2003_046");
+    OpenPrintSettings(units::超级列表框_BUG显示, "", "", "", "");
+}
+
 void PrintTestDocument() {
     printDocument("001_041_2003_047", units::办公组件_BUG内容);
 }
@@ -188,6 +199,8 @@ void BindMenuCommandEvents() {
     bindItem(units::项目设置, OpenProjectSettings);
     bindItem(units::模块设置, OpenModuleSettings);
     bindItem(units::删除, DeleteTestRecord);
+    bindItem(units::打印模块表, PrintModuleList);
+    bindItem(units::打印测试表, PrintTestList);
     bindItem(units::打印测试内容, PrintTestDocument);
     bindItem(units::打印反馈信息, PrintFeedbackDocument);
 }

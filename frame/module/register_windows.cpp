@@ -3,6 +3,7 @@
 #include "catalogue/module_settings_controller.h"
 #include "catalogue/project_settings_controller.h"
 #include "forms/window_definitions.h"
+#include "printing/printing_events.h"
 #include "records/attachment_list_window.h"
 #include "records/feedback_window.h"
 #include "records/main_window_frame.h"
@@ -24,6 +25,10 @@ void registerWindows() {
     BindProjectSettingsWindowEvents();
     rt::ui::registerWindow(forms::moduleSettingsWindowDefinition());
     BindModuleSettingsWindowEvents();
+    rt::ui::registerWindow(forms::printSettingsWindowDefinition());
+    rt::ui::registerWindow(forms::addFormulaColumnWindowDefinition());
+    rt::ui::registerWindow(forms::editFormulaColumnWindowDefinition());
+    BindPrintingEvents();
 }
 
 }  // namespace testmanage

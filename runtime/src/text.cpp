@@ -201,4 +201,12 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
+std::string fromLogical(bool value) {
+    return value ? "真" : "假";
+}
+
+bool toLogical(std::string_view text) {
+    return text == "真";
+}
+
 }  // namespace rt::text

@@ -195,3 +195,15 @@ TEST(Text, ReplacesWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, LogicalsAsTextOnlyTrueReadsTrue) {
+    EXPECT_EQ(rt::text::fromLogical(true), "真");
+    EXPECT_EQ(rt::text::fromLogical(false), "假");
+    for (const char* text : {"假", "", "1", "true", "真 ", " 真"})
+        EXPECT_FALSE(rt::text::toLogical(text)) << text;
+    EXPECT_TRUE(rt::text::toLogical(rt::text::fromLogical(true)));
+}
+
+}  // namespace

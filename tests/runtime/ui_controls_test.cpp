@@ -391,4 +391,14 @@ TEST_F(UiControlsTest, VisibilityAndEnabledStateAreTheControlsOwn) {
     EXPECT_FALSE(isVisible({kWindow, 11}));
 }
 
+TEST_F(UiControlsTest, FontPointSizeIsTheWidgetsFont) {
+    auto* label = testsupport::widgetNamed<QLabel>("label");
+    ASSERT_NE(label, nullptr);
+    QFont font = label->font();
+    font.setPointSize(13);
+    label->setFont(font);
+    EXPECT_EQ(fontPointSize({kWindow, 20}), 13);
+    EXPECT_EQ(fontPointSize({kWindow, 999}), 0);
+}
+
 }  // namespace

@@ -157,6 +157,39 @@ TEST_F(UiWindowTest, HandlerLoadsAnotherWindowModallyAndBothUnload) {
     EXPECT_EQ(topLevel("内层 7103"), nullptr);
 }
 
+// Counts the times Qt tells a window that a modal one blocks its input.
+class BlockedCounter : public QObject {
+  public:
+    int blocked = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) ++blocked;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(UiWindowTest, AWindowOpenedBesideAModalOneTakesInput) {
+    use(window(7115, "模态 7115", {}));
+    use(window(7116, "并列 7116", {unit(1, "edit", ControlKind::EditBox, {10, 10, 80, 24})}));
+    BlockedCounter counter;
+    bind(7116, 0, Event::Created,
+         [&](EventArgs&) { topLevel("并列 7116")->installEventFilter(&counter); });
+    bool shownBeside = false;
+    whenShown(7115, [&] {
+        ASSERT_TRUE(loadNonModal(7116));
+        processEvents();
+        shownBeside = isVisible({7116, 0});
+        unload(7116);
+        unload(7115);
+    });
+    Watchdog watchdog(7115);
+    EXPECT_TRUE(loadModal(7115));
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_TRUE(shownBeside);
+    EXPECT_EQ(counter.blocked, 0);
+}
+
 TEST_F(UiWindowTest, ControlsOfAWindowNotLoadedAnswerNeutralValues) {
     use(window(7104, "未加载 7104",
                {unit(1, "label", ControlKind::Label, {1, 2, 30, 40}, 0, {{"caption", "标签"}}),

@@ -12,5 +12,8 @@ rt::ui::WindowDef submitWindowDefinition();
 rt::ui::WindowDef feedbackWindowDefinition();
 rt::ui::WindowDef projectSettingsWindowDefinition();
 rt::ui::WindowDef moduleSettingsWindowDefinition();
+rt::ui::WindowDef printSettingsWindowDefinition();
+rt::ui::WindowDef addFormulaColumnWindowDefinition();
+rt::ui::WindowDef editFormulaColumnWindowDefinition();
 
 }  // namespace testmanage::forms

@@ -27,4 +27,8 @@ RT_API std::vector<std::string> split(std::string_view text, std::string_view se
 RT_API std::string replaceNoCase(std::string_view text, std::string_view from, std::string_view to);
 RT_API std::string join(const std::vector<std::string>& parts, std::string_view separator);
 
+// The text form of a logical, "真" or "假"; only "真" reads back as true.
+RT_API std::string fromLogical(bool value);
+RT_API bool toLogical(std::string_view text);
+
 }  // namespace rt::text

@@ -1,5 +1,6 @@
 #include "runtime/ui/controls.h"
 
+#include <QFontInfo>
 #include <QWidget>
 
 #include <algorithm>
@@ -168,6 +169,12 @@ void setRedraw(ControlRef ref, bool on) {
     if (widget == nullptr) return;
     widget->setUpdatesEnabled(on);
     if (on) widget->update();
+}
+
+int fontPointSize(ControlRef ref) {
+    const QWidget* widget = widgetOf(ref);
+    if (widget == nullptr) return 0;
+    return QFontInfo(widget->font()).pointSize();
 }
 
 void repaint(ControlRef ref) {

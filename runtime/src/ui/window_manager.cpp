@@ -49,6 +49,15 @@ void makeModal(QWidget& top) {
         top.windowHandle()->setTransientParent(owner->windowHandle());
 }
 
+// A window opened without blocking while a modal one runs (the print settings over the main
+// window) takes input too: Qt blocks every window that is not the modal one's own.
+void keepUsableBesideModal(QWidget& top) {
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (modal == nullptr) return;
+    top.winId();
+    if (top.windowHandle() != nullptr) top.windowHandle()->setTransientParent(modal);
+}
+
 }  // namespace
 
 bool onGuiThread() {
@@ -147,7 +156,11 @@ bool WindowManager::load(int window, bool modal, bool visible) {
     Record& record = *owned;
     live_[window] = std::move(owned);
     build(record);
-    if (modal) makeModal(*record.window->widget());
+    if (modal) {
+        makeModal(*record.window->widget());
+    } else {
+        keepUsableBesideModal(*record.window->widget());
+    }
 
     EventArgs created;
     raiseWindowEvent(record, Event::Created, created);

@@ -40,6 +40,8 @@ RT_API Color background(ControlRef ref);
 RT_API void setFrameColor(ControlRef ref, Color color, int slot = 0);
 // Redraw off stops painting until it is switched on again (then the control repaints).
 RT_API void setRedraw(ControlRef ref, bool on);
+// The point size of the control's font, rounded; 0 when there is no control.
+RT_API int fontPointSize(ControlRef ref);
 RT_API void repaint(ControlRef ref);
 
 // Caption of a window, label, button, check or radio box, group box, menu item; the text of an
