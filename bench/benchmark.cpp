@@ -33,7 +33,8 @@ const char* const kUsage =
     "  --show-sql         print the statements each step sent\n"
     "  --cold-restart CMD a shell command that restarts the server; each step and its physical\n"
     "                     floor then also run once right after it (the cold figures)\n"
-    "  --host-lib DIR     where the host libraries are (default: the build's lib)\n";
+    "  --host-lib DIR     where the host libraries are (default: the build's lib)\n"
+    "  --step TEXT        only the steps whose name contains TEXT (may repeat)\n";
 
 std::map<std::string, std::string> benchInfo(std::int32_t connection) {
     std::map<std::string, std::string> info;
@@ -73,7 +74,15 @@ class MainWindowOpen {
 struct RunOptions {
     int runs = 5;
     std::string coldRestart;
+    std::vector<std::string> steps;  // empty: every step
 };
+
+bool chosen(const RunOptions& options, const std::string& name) {
+    if (options.steps.empty()) return true;
+    for (const std::string& part : options.steps)
+        if (name.find(part) != std::string::npos) return true;
+    return false;
+}
 
 bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& database,
                        const RunOptions& options, BenchWindow& window, DatabaseRun& result) {
@@ -130,6 +139,8 @@ bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& d
         operations.push_back(std::move(operation));
     for (Operation& operation : windowSteps.bigRecord())
         operations.push_back(std::move(operation));
+    std::erase_if(operations,
+                  [&](const Operation& operation) { return !chosen(options, operation.name); });
     {
         Measurer measurer(module.handle(), admin.handle(), runs);
         if (!measurer.ready()) {
@@ -204,7 +215,7 @@ class ModuleSession {
 int main(int argc, char** argv) {
     const CommandLine line(argc, argv, {"show-sql", "help"});
     std::set<std::string> known = connectionOptionNames();
-    known.insert({"database", "runs", "show-sql", "host-lib", "help", "cold-restart"});
+    known.insert({"database", "runs", "show-sql", "host-lib", "help", "cold-restart", "step"});
     if (line.has("help")) {
         std::cout << kUsage << connectionUsage();
         return 0;
@@ -251,6 +262,7 @@ int main(int argc, char** argv) {
         RunOptions options;
         options.runs = runs;
         options.coldRestart = line.valueOr("cold-restart", "");
+        options.steps = line.values("step");
         if (!benchmarkDatabase(*params, database, options, window, result)) {
             allOk = false;
             continue;

@@ -152,8 +152,8 @@ class SeriesLock {
     SeriesLock(const Filing& filing, std::int32_t connection, const std::string& module)
         : filing_(filing), connection_(connection) {
         std::ostringstream name;
-        name << "testmanage.test_1." << std::hex << std::hash<std::string>{}(module);
-        name_ = "'" + name.str() + "'";
+        name << "'testmanage.test_1." << std::hex << std::hash<std::string>{}(module) << "'";
+        name_ = name.str();
         held_ = host::querySingle(connection_, "select get_lock(" + name_ + ", 10) as held",
                                   "held") == "1";
         filing_.report();

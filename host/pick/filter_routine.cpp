@@ -30,9 +30,10 @@ bool conditionRuns(std::int32_t conn, const std::string& baseSql, const std::str
 
 std::string chooseFilter(std::int32_t conn, const std::string& listKey,
                          const std::string& employeeNo, const std::string& baseSql) {
-    const std::string baseNo = hostpick::defaultSchemeNo(conn, listKey, employeeNo);
+    const hostpick::DefaultScheme found = hostpick::defaultScheme(conn, listKey, employeeNo);
+    const std::string& baseNo = found.schemeNo;
     if (baseNo.empty()) return {};
-    const hostpick::SchemeLookup base = hostpick::loadScheme(conn, baseNo);
+    const hostpick::SchemeLookup& base = found.lookup;
     if (base.failed || !base.scheme || base.scheme->columns.empty()) return {};
 
     const std::optional<std::vector<hostpick::FilterCondition>> chosen =

@@ -33,8 +33,17 @@ struct SchemeLookup {
 
 SchemeLookup loadScheme(std::int32_t conn, std::string_view schemeNo);
 
-// The employee's own scheme of the list, else the one for everyone; "" when there is none or
-// the tables cannot be read.
+// The employee's own scheme of the list, else the one for everyone: its number ("" when there
+// is none or the tables cannot be read) and the scheme.
+struct DefaultScheme {
+    std::string schemeNo;
+    SchemeLookup lookup;
+};
+DefaultScheme defaultScheme(std::int32_t conn, std::string_view listKey,
+                            std::string_view employeeNo);
+
+// The number of defaultScheme, as 外部接口_取默认方案编号 answers it; the next loadScheme of that
+// number on the same connection, at once, takes the scheme read with it.
 std::string defaultSchemeNo(std::int32_t conn, std::string_view listKey,
                             std::string_view employeeNo);
 

@@ -164,52 +164,44 @@ std::optional<IdPlan> idPlanOf(std::int32_t conn, const std::string& ids) {
 // A walk is tried while it is short: it must meet the page's rows within ten times their count.
 constexpr std::int64_t kLongestTriedWalk = 1000;
 
-std::optional<std::vector<std::int64_t>> idsOfShortWalk(std::int32_t conn, const std::string& ids,
-                                                        const PageWindow& window,
-                                                        std::int64_t rowCount) {
+using Page = std::pair<rt::db::RecordSet, bool>;  // the rows, and whether they come descending
+
+// A short walk answers the page itself: the walk reads whole rows along the primary key anyway,
+// so it fetches their shown columns at once.
+std::optional<Page> pageOfShortWalk(std::int32_t conn, const hostpick::ListScheme& scheme,
+                                    const hostpick::TableRows& rows, const PageWindow& window,
+                                    std::int64_t rowCount) {
     const std::int64_t reach = window.skip + window.rows;
     if (reach > kLongestTriedWalk) return std::nullopt;
     // Past the limit the server stops and answers the rows it has met: too few.
-    rt::db::RecordSet set(
-        rt::db::query(conn, ids + " rows examined " + std::to_string(10 * reach)));
+    rt::db::RecordSet set(rt::db::query(
+        conn, "select " + shownFields(scheme, "") + " from " + rows.table + whereClause(rows) +
+                  orderAndLimit(window) + " rows examined " + std::to_string(10 * reach)));
     if (!set.valid()) return std::nullopt;
-    std::vector<std::int64_t> found;
-    for (; !rt::db::atEnd(set.handle()); rt::db::next(set.handle())) {
-        found.push_back(rt::db::fieldInt(set.handle(), "id"));
-    }
     const std::int64_t expected = std::min(window.rows, rowCount - window.skip);
-    if (static_cast<std::int64_t>(found.size()) != expected) return std::nullopt;
-    return found;
-}
-
-PageRead rowsOfIds(const hostpick::ListScheme& scheme, const hostpick::TableRows& rows,
-                   const std::vector<std::int64_t>& ids) {
-    std::string list;
-    for (const std::int64_t id : ids) {
-        if (!list.empty()) list += ",";
-        list += std::to_string(id);
-    }
-    return {"select " + shownFields(scheme, "") + " from " + rows.table + " where `id` in (" +
-                list + ") order by `id`",
-            false};
+    if (rt::db::rowCount(set.handle()) != expected) return std::nullopt;
+    return Page{std::move(set), window.fromEnd};
 }
 
 // The page's ids: the server's way when it is bounded, a walk only when it proves short, and
 // else the way of an index of the condition (or, for a scan, one already in `id` order), so that
 // a page costs no more than its count.
-PageRead tablePageQuery(std::int32_t conn, const hostpick::ListScheme& scheme,
-                        const hostpick::TableRows& rows, const PageWindow& window,
-                        std::int64_t rowCount) {
-    const std::string plain = idsQuery(rows, "", window);
-    if (rows.condition.empty()) return deferredPageQuery(scheme, rows, plain);
-    const std::optional<IdPlan> plan = idPlanOf(conn, plain);
-    if (!plan || !plan->walksTable) return deferredPageQuery(scheme, rows, plain);
-    if (const auto ids = idsOfShortWalk(conn, plain, window, rowCount)) {
-        return rowsOfIds(scheme, rows, *ids);
+Page tablePage(std::int32_t conn, const hostpick::ListScheme& scheme,
+               const hostpick::TableRows& rows, const PageWindow& window, std::int64_t rowCount) {
+    std::string ids = idsQuery(rows, "", window);
+    if (!rows.condition.empty()) {
+        const std::optional<IdPlan> plan = idPlanOf(conn, ids);
+        if (plan && plan->walksTable) {
+            if (std::optional<Page> walked = pageOfShortWalk(conn, scheme, rows, window, rowCount))
+                return std::move(*walked);
+            ids = idsQuery(rows,
+                           plan->usableKeys.empty() ? " ignore index for order by (PRIMARY)"
+                                                    : " force index (" + plan->usableKeys + ")",
+                           window);
+        }
     }
-    const std::string hint = plan->usableKeys.empty() ? " ignore index for order by (PRIMARY)"
-                                                      : " force index (" + plan->usableKeys + ")";
-    return deferredPageQuery(scheme, rows, idsQuery(rows, hint, window));
+    const PageRead read = deferredPageQuery(scheme, rows, ids);
+    return {rt::db::RecordSet(rt::db::query(conn, read.sql)), read.descending};
 }
 
 std::optional<std::int64_t> countRows(std::int32_t conn, const std::string& sql) {
@@ -239,12 +231,11 @@ StatementRows countStatementRows(std::int32_t conn, const std::string& statement
     return rows;
 }
 
-std::pair<rt::db::RecordSet, bool> readPage(std::int32_t conn, const hostpick::ListScheme& scheme,
-                                            const StatementRows& rows, const PageWindow& window) {
+Page readPage(std::int32_t conn, const hostpick::ListScheme& scheme, const StatementRows& rows,
+              const PageWindow& window) {
     if (rows.table) {
-        const PageRead read = tablePageQuery(conn, scheme, *rows.table, window, *rows.count);
-        rt::db::RecordSet set(rt::db::query(conn, read.sql));
-        if (set.valid()) return {std::move(set), read.descending};
+        Page page = tablePage(conn, scheme, *rows.table, window, *rows.count);
+        if (page.first.valid()) return page;
     }
     const PageRead read = derivedPageQuery(scheme, rows.derived, window);
     return {rt::db::RecordSet(rt::db::query(conn, read.sql)), read.descending};

@@ -292,8 +292,10 @@ TEST_F(FrameErrorReport, TesthostSaysWhenAReportIsNotFiledAndExitsNonZero) {
         if (c.inject != nullptr) {
             ASSERT_TRUE(db_.exec(c.inject));
         }
-        const std::string command = "'" + (root / "bin" / "testhost").string() + "' send-error " +
-                                    c.errorNo + " 1001 1.0 text remark 2>&1";
+        // Appended to a named string: "'" + temporary trips GCC 12's -Wrestrict under -O3.
+        std::string command = "'";
+        command += (root / "bin" / "testhost").string();
+        command += std::string("' send-error ") + c.errorNo + " 1001 1.0 text remark 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string output;

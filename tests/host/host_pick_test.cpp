@@ -137,6 +137,13 @@ class HostPickTest : public ::testing::Test {
         return utf8(filter(db.connection(), listKey.c_str(), kEmployee, gbk(baseSql).c_str()));
     }
 
+    std::int64_t statementsSent() {
+        rt::db::RecordSet set(
+            rt::db::query(db.connection(), "show session status like 'Questions'"));
+        EXPECT_TRUE(set.valid());
+        return std::stoll(rt::db::fieldText(set.handle(), "Value"));
+    }
+
     std::int64_t bytesSent() {
         rt::db::RecordSet set(
             rt::db::query(db.connection(), "show session status like 'Bytes_sent'"));
@@ -481,6 +488,39 @@ TEST_F(HostPickTest, DefaultSchemesLayOutTheModulesLists) {
         ASSERT_EQ(rt::ui::listRowCount(list), 1);
         EXPECT_EQ(rt::ui::listCell(list, 0, l.cellColumn), l.cell);
         EXPECT_EQ(rt::ui::listRowValue(list, 0), 1);
+    }
+}
+
+// Each statement is a round trip and a plan on the server: a list's page costs its count and
+// its page, a condition the plan question besides, and the scheme one statement, which the
+// default-scheme answer just before already read.
+TEST_F(HostPickTest, AListRefreshSendsItsCountItsPageAndOneSchemeStatement) {
+    const struct {
+        const char* name;
+        bool lookUpDefault;
+        const char* sql;
+        std::int32_t page;
+        std::int64_t statements;
+        std::int64_t rows;
+    } cases[] = {
+        {"default scheme, then every row", true, "select * from pick_rows", 1, 3, 3},
+        {"default scheme, then a condition", true, "select * from pick_rows where `数量` > 20", 1,
+         4, 3},
+        {"a later page", false, "select * from pick_rows", 2, 3, 3},
+        {"a later page under a condition", false, "select * from pick_rows where `数量` > 20", 2, 4,
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t before = statementsSent();
+        std::string scheme = "pick_small";
+        if (c.lookUpDefault) scheme = utf8(defaultScheme(db.connection(), "pick", kEmployee));
+        EXPECT_EQ(scheme, "pick_small");
+        EXPECT_GT(refresh(scheme, c.sql, c.page), 1);
+        // The count of this call's own statement is not the refresh's.
+        EXPECT_EQ(statementsSent() - before - 1, c.statements);
+        EXPECT_EQ(rt::ui::listRowCount(list), c.rows);
+        EXPECT_EQ(rt::ui::listColumnCount(list), 2);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -188,6 +190,54 @@ TEST_F(UiDocumentEditorTest, HeadingTableAndImageSurviveContentAndLoad) {
     editorLoad(kEditor, resaved);
     EXPECT_EQ(rt::viewOf(editorContent(kEditor)), rt::viewOf(resaved));
     EXPECT_EQ(editor->toPlainText().toStdString(), text);
+}
+
+// A photo-like picture whose PNG is hundreds of kilobytes, as screenshots in reports are.
+QImage noise(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525U + 1013904223U;
+            line[x] = 0xff000000U | (state >> 8);
+        }
+    }
+    return image;
+}
+
+TEST_F(UiDocumentEditorTest, LargeImageKeepsItsBytesThroughViewSaveAndClipboard) {
+    const QImage picture = noise(320, 320);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray source = "data:image/png;base64," + png.toBase64();
+    ASSERT_GT(source.size(), 200 * 1024);
+    const QByteArray html =
+        "<html><body><p>前</p><p><img src=\"" + source + "\" /></p><p>后</p></body></html>";
+    editorLoad(kView, Bytes(html.begin(), html.end()));
+
+    QTextDocument& shown = *textEdit("view")->document();
+    const std::vector<ImageUse> images = imagesOf(shown);
+    ASSERT_EQ(images.size(), 1U);
+    EXPECT_EQ(images[0].image, picture.convertToFormat(QImage::Format_ARGB32));
+    // Every layout pass and paint looks the image up by this name.
+    EXPECT_LT(images[0].name.size(), 100);
+
+    const Bytes saved = editorContent(kView);
+    const QByteArray savedHtml(reinterpret_cast<const char*>(saved.data()),
+                               static_cast<qsizetype>(saved.size()));
+    EXPECT_TRUE(savedHtml.contains("src=\"" + source + "\"")) << "the stored bytes, not re-encoded";
+    EXPECT_FALSE(savedHtml.contains(images[0].name.toUtf8()));
+
+    // Into the other editor through the clipboard, which knows nothing of the view's names.
+    textEdit("view")->selectAll();
+    editorCopy(kView);
+    editorPaste(kEditor);
+    const std::vector<ImageUse> pasted = imagesOf(*textEdit("editor")->document());
+    ASSERT_EQ(pasted.size(), 1U);
+    EXPECT_EQ(pasted[0].image, picture.convertToFormat(QImage::Format_ARGB32));
 }
 
 TEST_F(UiDocumentEditorTest, EmptyBytesAndClearGiveTheEmptyDocument) {

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "control_factory.h"
+#include "document_editor_images.h"
 #include "document_editor_tables.h"
 #include "qt_values.h"
 #include "runtime/handles.h"
@@ -51,14 +52,14 @@ QImage imageOf(const QVariant& resource) {
 }
 
 // Image names that point outside the document (added resources, pasted or dropped images).
-QSet<QString> foreignImageNames(const QTextDocument& document) {
+QSet<QString> foreignImageNames(const QTextDocument& document, const EmbeddedImages& embedded) {
     QSet<QString> names;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat()) continue;
             const QString name = format.toImageFormat().name();
-            if (!name.isEmpty() && !isDataUrl(name)) names.insert(name);
+            if (!name.isEmpty() && !isDataUrl(name) && !embedded.holds(name)) names.insert(name);
         }
     }
     return names;
@@ -94,7 +95,7 @@ QTextCharFormat selectionFormat(const QTextEdit& edit) {
 
 DocumentEditorControl::DocumentEditorControl(LiveWindow& window, const UnitDef& unit,
                                              QWidget* parent)
-    : Control(window, unit), edit_(new QTextEdit(parent)) {
+    : Control(window, unit), edit_(new DocumentTextEdit(parent)) {
     edit_->setObjectName(qText(unit.name));
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(9);
@@ -134,6 +135,10 @@ QWidget* DocumentEditorControl::widget() {
     return edit_;
 }
 
+QTextEdit* DocumentEditorControl::textEdit() const {
+    return edit_;
+}
+
 QTextDocument* DocumentEditorControl::document() const {
     return edit_ ? edit_->document() : nullptr;
 }
@@ -161,6 +166,7 @@ void DocumentEditorControl::replaceDocument(Replace replace) {
     QTextDocument* doc = document();
     if (doc == nullptr) return;
     const QString title = doc->metaInformation(QTextDocument::DocumentTitle);
+    edit_->embeddedImages().clear();
     // A load is no move of the user's: the windows keep what the last move reported.
     replacing_ = true;
     replace(*doc);
@@ -177,7 +183,7 @@ void DocumentEditorControl::replaceDocument(Replace replace) {
 void DocumentEditorControl::load(const Bytes& content) {
     const QByteArray raw(reinterpret_cast<const char*>(content.data()),
                          static_cast<qsizetype>(content.size()));
-    replaceDocument([&raw](QTextDocument& doc) {
+    replaceDocument([this, &raw](QTextDocument& doc) {
         if (raw.isEmpty()) {
             doc.clear();
             return;
@@ -185,7 +191,7 @@ void DocumentEditorControl::load(const Bytes& content) {
         QStringDecoder decoder(QStringDecoder::Utf8);
         const QString text = decoder.decode(raw);
         if (!decoder.hasError() && Qt::mightBeRichText(text)) {
-            doc.setHtml(text);
+            doc.setHtml(edit_->embeddedImages().takeFrom(text));
             return;
         }
         // Not our HTML (older or damaged rows): shown as text, bad bytes as U+FFFD, never refused.
@@ -202,8 +208,8 @@ void DocumentEditorControl::showPlainText(const QString& text) {
 QString DocumentEditorControl::htmlWithEmbeddedImages() const {
     const QTextDocument* doc = document();
     if (doc == nullptr) return {};
-    QString html = doc->toHtml();
-    for (const QString& name : foreignImageNames(*doc)) {
+    QString html = edit_->embeddedImages().restoredIn(doc->toHtml());
+    for (const QString& name : foreignImageNames(*doc, edit_->embeddedImages())) {
         const QImage image = imageOf(doc->resource(QTextDocument::ImageResource, QUrl(name)));
         // A reference the document cannot resolve stays as it is: there is nothing to embed.
         if (image.isNull()) continue;

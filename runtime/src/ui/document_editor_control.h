@@ -17,6 +17,10 @@ class QTextDocument;
 class QTextEdit;
 
 namespace rt::ui::detail {
+class DocumentTextEdit;
+}
+
+namespace rt::ui::detail {
 
 // The document editor unit: a QTextEdit and its document. The editing commands of the editor
 // windows act on textEdit() and document() beside the loading and saving kept here.
@@ -48,7 +52,7 @@ class DocumentEditorControl : public Control {
     void insertImage(const QImage& image);
     bool printTo(QPagedPaintDevice& device);
 
-    QTextEdit* textEdit() const { return edit_; }
+    QTextEdit* textEdit() const;
     QTextDocument* document() const;
 
     std::int32_t documentObject() const { return documentObject_; }
@@ -79,7 +83,7 @@ class DocumentEditorControl : public Control {
     void replaceDocument(Replace replace);
     QString htmlWithEmbeddedImages() const;
 
-    QPointer<QTextEdit> edit_;
+    QPointer<DocumentTextEdit> edit_;
     int viewSetting_ = 0;
     std::int32_t documentObject_ = 0;
     std::int32_t tableObject_ = 0;
