@@ -12,6 +12,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "hostsupport/refusals.h"
 #include "module/module_lifecycle.h"
 #include "module/register_windows.h"
 #include "runtime/db.h"
@@ -407,6 +408,15 @@ TEST_F(RecordsDataServiceDeletes, ProjectDeleteThatFailsAnywhereLeavesEveryTable
         {"commit",
          [](Scene& s) { return s.killModuleAtAudit("测试项目", 1); },
          [](Scene&) {},
+         {"001_037_00029"},
+         concat({modulesDeleted, {"00005 测试项目", "00005 测试项目"}}),
+         concat({kProjectCascade, {"rollback cs_fj,cs_gl,cs_mklb,cs_item"}})},
+        {"commit refused by the host",
+         [](Scene&) {
+             hostsupport::refusals::refuseNextCall("外部接口_保存事务");
+             return true;
+         },
+         [](Scene&) { hostsupport::refusals::clear(); },
          {"001_037_00029"},
          concat({modulesDeleted, {"00005 测试项目", "00005 测试项目"}}),
          concat({kProjectCascade, {"rollback cs_fj,cs_gl,cs_mklb,cs_item"}})},
