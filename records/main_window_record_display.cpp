@@ -92,6 +92,14 @@ void showAttachments(const MainWindowController& controller, const std::string& 
     }
 }
 
+void warn(const std::string& text) {
+    rt::ui::messageBox("错误", text, rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Error);
+}
+
+void cannotRead(const std::string& storedName) {
+    warn("无法读取附件“" + storedName + "”：它可能已被删除，或数据库暂时无法访问。");
+}
+
 void showAttachmentMenu(rt::ui::ControlRef list, const char* code) {
     reportLocation(code);
     if (currentFileName(list).empty()) return;
@@ -167,12 +175,32 @@ void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
 void MainWindowController::OpenAttachment(rt::ui::ControlRef list) {
     constexpr const char* kCode = "001_041_1001_012";
     reportLocation(kCode);
+    const std::string storedName = currentFileName(list);
     const std::optional<std::int32_t> id = currentStoredAttachment(list, kCode);
-    if (!id) return;
-    const std::optional<std::string> path = records::UserFolderPath(currentFileName(list));
-    if (!path) return;
+    if (!id) {
+        cannotRead(storedName);
+        return;
+    }
+    if (!records::AttachmentFileName(storedName)) {
+        warn("附件名“" + storedName + "”不能用作文件名，无法打开。请用“另存为”换一个名字保存。");
+        return;
+    }
+    const std::optional<std::string> path = records::UserFolderPath(storedName);
+    if (!path) {
+        warn("无法打开附件：找不到可以写入的临时文件夹。");
+        return;
+    }
     // The copy never replaces a file through a link planted at the path.
-    if (records::CopyAttachmentToFile(*id, *path) != records::AttachmentCopy::Written) return;
+    switch (records::CopyAttachmentToFile(*id, *path)) {
+        case records::AttachmentCopy::Written:
+            break;
+        case records::AttachmentCopy::Unread:
+            cannotRead(storedName);
+            return;
+        case records::AttachmentCopy::NotWritten:
+            warn("无法将附件写入“" + *path + "”，请检查该位置是否可以写入。");
+            return;
+    }
     if (rt::ui::shellOpen(*path)) return;
     // Otherwise the click would seem to do nothing, with the copy already written.
     rt::ui::messageBox("提示", "没有可以打开此类文件的程序。附件已保存在：" + *path,

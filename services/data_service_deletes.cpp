@@ -24,7 +24,7 @@ constexpr std::string_view kDeleteProjectsCode = "001_041_1002_011";
 constexpr std::string_view kDeleteProjectTypeCode = "001_041_1002_012";
 
 constexpr std::string_view kModuleTables = "cs_fj,cs_gl,cs_mklb";
-constexpr std::string_view kProjectTables = "cs_item";
+constexpr std::string_view kProjectCascadeTables = "cs_fj,cs_gl,cs_mklb,cs_item";
 constexpr std::string_view kDeleteFailed = "001_037_00029";
 constexpr std::string_view kDeleteSucceeded = "001_004_00008";
 
@@ -76,6 +76,40 @@ void rollBack(std::string_view code, std::string_view tables) {
     reportLocation(code);
 }
 
+// A module's cascade inside the caller's transaction, pair by pair; on the first failed delete
+// its "00006" entry and the message, and false: the caller rolls back.
+bool deleteModuleRows(std::string_view code, const std::vector<std::string>& moduleNumbers,
+                      const std::vector<std::string>& projectNumbers) {
+    const std::size_t count = std::min(moduleNumbers.size(), projectNumbers.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& module = moduleNumbers[i];
+        const std::string& project = projectNumbers[i];
+        for (const ModuleStep& step : kModuleSteps) {
+            if (runDelete(code, step.table,
+                          {{step.moduleColumn, module}, {step.projectColumn, project}})) {
+                continue;
+            }
+            audit(code, "00006", step.auditObject);
+            message(code, kDeleteFailed);
+            return false;
+        }
+        // Written before the commit, as the log has always had them.
+        for (const ModuleStep& step : kModuleSteps)
+            audit(code, "00005", step.auditObject);
+    }
+    return true;
+}
+
+// A refused commit is a failed delete: nothing of it may stay.
+bool commit(std::string_view code, std::string_view tables) {
+    const std::int32_t committed = host::commitTransaction(g_dbHandle, tables);
+    reportLocation(code);
+    if (committed != 0) return true;
+    message(code, kDeleteFailed);
+    rollBack(code, tables);
+    return false;
+}
+
 }  // namespace
 
 bool DataService::DeleteModules(const std::vector<std::string>& moduleNumbers,
@@ -89,32 +123,11 @@ bool DataService::DeleteModules(const std::vector<std::string>& moduleNumbers,
         message(code, kDeleteFailed);
         return false;
     }
-    const std::size_t count = std::min(moduleNumbers.size(), projectNumbers.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& module = moduleNumbers[i];
-        const std::string& project = projectNumbers[i];
-        for (const ModuleStep& step : kModuleSteps) {
-            if (runDelete(code, step.table,
-                          {{step.moduleColumn, module}, {step.projectColumn, project}})) {
-                continue;
-            }
-            audit(code, "00006", step.auditObject);
-            message(code, kDeleteFailed);
-            rollBack(code, kModuleTables);
-            return false;
-        }
-        // Written before the commit, as the log has always had them.
-        for (const ModuleStep& step : kModuleSteps)
-            audit(code, "00005", step.auditObject);
-    }
-    const std::int32_t committed = host::commitTransaction(g_dbHandle, kModuleTables);
-    reportLocation(code);
-    if (committed == 0) {
-        message(code, kDeleteFailed);
+    if (!deleteModuleRows(code, moduleNumbers, projectNumbers)) {
         rollBack(code, kModuleTables);
         return false;
     }
-    return true;
+    return commit(code, kModuleTables);
 }
 
 bool DataService::DeleteProjects(const std::vector<std::string>& projectNumbers) {
@@ -135,31 +148,27 @@ bool DataService::DeleteProjects(const std::vector<std::string>& projectNumbers)
         }
     }
 
-    const bool modulesDeleted = DeleteModules(modules, projects);
-    reportLocation(code);
-    if (!modulesDeleted) return false;
-
-    const std::int32_t began = host::beginTransaction(g_dbHandle, kProjectTables);
+    // One transaction for the modules and the project rows: a delete cut short leaves the
+    // project whole, never a project row stripped of its modules and records.
+    const std::int32_t began = host::beginTransaction(g_dbHandle, kProjectCascadeTables);
     reportLocation(code);
     if (began == 0) {
         message(code, kDeleteFailed);
         return false;
     }
+    if (!deleteModuleRows(code, modules, projects)) {
+        rollBack(code, kProjectCascadeTables);
+        return false;
+    }
     for (const std::string& project : projectNumbers) {
         if (!runDelete(code, "cs_item", {{"编号", project}})) {
             message(code, kDeleteFailed);
-            rollBack(code, kProjectTables);
+            rollBack(code, kProjectCascadeTables);
             return false;
         }
         audit(code, "00005", "测试项目");
     }
-    const std::int32_t committed = host::commitTransaction(g_dbHandle, kProjectTables);
-    reportLocation(code);
-    if (committed == 0) {
-        message(code, kDeleteFailed);
-        rollBack(code, kProjectTables);
-        return false;
-    }
+    if (!commit(code, kProjectCascadeTables)) return false;
     message(code, kDeleteSucceeded);
     return true;
 }

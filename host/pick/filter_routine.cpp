@@ -7,11 +7,13 @@
 
 #include "derived_rows.h"
 #include "filter_condition.h"
+#include "filter_scheme.h"
 #include "filter_session.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
 #include "hostsupport/text_boundary.h"
 #include "list_scheme.h"
+#include "runtime/codec.h"
 #include "runtime/db.h"
 #include "runtime/ui/message_box.h"
 
@@ -26,6 +28,10 @@ bool conditionRuns(std::int32_t conn, const std::string& baseSql, const std::str
     std::cerr << "hostpick: a filter condition does not run on its list: "
               << rt::db::lastError(conn) << '\n';
     return false;
+}
+
+void warn(const std::string& text) {
+    rt::ui::messageBox("筛选", text, rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
 }
 
 std::string chooseFilter(std::int32_t conn, const std::string& listKey,
@@ -51,12 +57,25 @@ std::string chooseFilter(std::int32_t conn, const std::string& listKey,
     const std::string combined = base.scheme->condition.empty()
                                      ? *condition
                                      : "(" + base.scheme->condition + ") and " + *condition;
-    if (!conditionRuns(conn, baseSql, combined)) {
-        rt::ui::messageBox("筛选", "这个筛选条件不能用于该列表。", rt::ui::MessageButtons::Ok,
-                           rt::ui::MessageIcon::Warning);
+    // Longer would not fit the scheme; the person learns the limit instead of seeing nothing.
+    const std::optional<std::string> stored = rt::gbk::fromUtf8(combined);
+    if (stored && stored->size() > hostpick::kConditionLimit) {
+        warn("筛选条件太长：保存的筛选条件最多 " + std::to_string(hostpick::kConditionLimit) +
+             " 字节，这个条件有 " + std::to_string(stored->size()) + " 字节。请缩短筛选值。");
         return {};
     }
-    return hostpick::storeFilterScheme(conn, *base.scheme, employeeNo, combined);
+    if (!conditionRuns(conn, baseSql, combined)) {
+        warn("这个筛选条件不能用于该列表。");
+        return {};
+    }
+    std::string why;
+    std::string schemeNo =
+        hostpick::storeUserFilterScheme(conn, *base.scheme, employeeNo, combined, why);
+    if (schemeNo.empty()) {
+        std::cerr << "hostpick: " << why << '\n';
+        warn("筛选方案无法保存，列表保持原样。");
+    }
+    return schemeNo;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -70,6 +71,21 @@ std::string uniqueSuffix() {
     return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
 }
 
+// A fresh name beside `path`. A long last component is shortened so that the suffix keeps it
+// within the file-name limit, never inside a UTF-8 character.
+std::string temporaryName(const std::string& path) {
+    const std::string suffix = uniqueSuffix();
+    const std::size_t slash = path.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t keep = path.size() - start;
+    if (keep + suffix.size() > NAME_MAX) {
+        keep = NAME_MAX - suffix.size();
+        while (keep > 0 && (static_cast<unsigned char>(path[start + keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return path.substr(0, start + keep) + suffix;
+}
+
 }  // namespace
 
 std::optional<Bytes> readAll(const std::string& path) {
@@ -111,7 +127,7 @@ bool writeInPieces(const std::string& path,
     std::optional<TemporaryName> temporary;
     std::optional<FileDescriptor> file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        std::string name = path + uniqueSuffix();
+        std::string name = temporaryName(path);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;

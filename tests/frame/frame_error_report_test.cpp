@@ -253,6 +253,27 @@ TEST_F(FrameErrorReport, AFailureOnTheWayLeavesNoRowBehind) {
     EXPECT_EQ(filedNumber("001_037_10"), "037_test_1_1") << "the next filing works again";
 }
 
+// Error numbers with a part longer than the column it goes to holds (64).
+const struct {
+    const char* name;
+    std::string errorNo;
+} kTooLong[] = {
+    {"record number", "001_" + std::string(58, 'm') + "_1"},
+    {"error number", "001_037_" + std::string(60, '9')},
+    {"module", "001_" + std::string(65, 'm')},
+    {"project", std::string(65, 'p') + "_037"},
+};
+
+TEST_F(FrameErrorReport, AReportTooLongForItsColumnsIsNotFiled) {
+    for (const auto& c : kTooLong) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(file(c.errorNo));
+        EXPECT_EQ(rowCount(), "0");
+    }
+    EXPECT_TRUE(file("001_037_1"));
+    EXPECT_EQ(filedNumber("001_037_1"), "037_test_1_1");
+}
+
 // testhost send-error as another module's person runs it: a copy of the program beside the
 // build's libraries and a settings file for the test database.
 TEST_F(FrameErrorReport, TesthostSaysWhenAReportIsNotFiledAndExitsNonZero) {
@@ -286,6 +307,8 @@ TEST_F(FrameErrorReport, TesthostSaysWhenAReportIsNotFiledAndExitsNonZero) {
          "create trigger refuse_update before update on cs_gl for each row "
          "signal sqlstate '45000' set message_text = 'refused'",
          "drop trigger refuse_update", false, "document"},
+        {"too long for its columns", kTooLong[0].errorNo.c_str(), nullptr, nullptr, false,
+         "too long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,6 +17,7 @@
 
 #include "hostsupport/call_journal.h"
 #include "runtime/db.h"
+#include "runtime/ui/message_box.h"
 #include "runtime/ui/report_list.h"
 #include "runtime/ui/window_def.h"
 #include "runtime/ui/windows.h"
@@ -564,11 +565,13 @@ TEST_F(HostPickTest, FilterChosenInTheDialogRestrictsTheRows) {
         {"并且\t测试人员\t等于\t' or 1=1 -- ", {}},
         {"并且\t编号\t等于\t\\' or 1=1 -- ", {}},
     };
+    std::set<std::string> schemes;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         queueFilter(c.script);
         const std::string scheme = chooseFilter("041_001", "select * from cs_gl");
         ASSERT_FALSE(scheme.empty());
+        schemes.insert(scheme);
         EXPECT_NE(scheme, "041_001_default");
         EXPECT_EQ(refresh(scheme, "select * from cs_gl", 1), c.rows.empty() ? 0 : 1);
         EXPECT_EQ(firstCells(), c.rows);
@@ -576,16 +579,89 @@ TEST_F(HostPickTest, FilterChosenInTheDialogRestrictsTheRows) {
     }
     EXPECT_EQ(db.scalar("select count(*) from cs_gl"), "6");
 
-    // The filter schemes belong to the employee and are never his default.
+    // The employee's filter scheme is his own, one for the list however often he filters, and
+    // never his default.
+    EXPECT_EQ(schemes.size(), 1u);
     EXPECT_EQ(db.scalar("select count(*) from host_list_scheme where is_filter = 1 and owner = "
                         "'1001' and list_key = '041_001' and page_size = 20"),
-              std::to_string(std::size(cases)));
+              "1");
     EXPECT_EQ(utf8(defaultScheme(db.connection(), "041_001", kEmployee)), "041_001_default");
 
     const std::string offered = offeredFields();
     EXPECT_EQ(offered.substr(0, offered.find('\n')), "编号\t编号");
     EXPECT_EQ(std::count(offered.begin(), offered.end(), '\n'), 8);
     EXPECT_NE(offered.find("测试提交时间\t提交时间"), std::string::npos);
+}
+
+// Filter schemes that earlier filters left behind go once the employee filters that list again;
+// other lists' and other people's stay.
+TEST_F(HostPickTest, FilteringAgainRemovesTheEmployeesOldFilterSchemesOfTheList) {
+    const auto addFilterScheme = [this](const std::string& no, const std::string& key,
+                                        const std::string& owner) {
+        addScheme(no, key, owner, 20, "1=1", "('" + no + "', 1, '编号', '编号', 80, 0)");
+        ASSERT_TRUE(
+            db.exec("update host_list_scheme set is_filter = 1 where scheme_no = '" + no + "'"));
+    };
+    addFilterScheme("old_a", "041_001", "1001");
+    addFilterScheme("old_b", "041_001", "1001");
+    addFilterScheme("other_list", "041_002", "1001");
+    addFilterScheme("other_person", "041_001", "1002");
+
+    queueFilter("并且\t编号\t等于\tT1");
+    const std::string scheme = chooseFilter("041_001", "select * from cs_gl");
+    EXPECT_EQ(scheme, "old_a") << "the oldest is rewritten";
+    EXPECT_EQ(db.scalar("select group_concat(scheme_no order by id) from host_list_scheme where "
+                        "is_filter = 1"),
+              "old_a,other_list,other_person");
+    EXPECT_EQ(db.scalar("select filter_condition from host_list_scheme where scheme_no = 'old_a'"),
+              "(`编号` = 'T1')");
+    EXPECT_EQ(db.scalar("select count(*) from host_list_column where scheme_no = 'old_b'"), "0");
+    EXPECT_EQ(db.scalar("select count(*) from host_list_column where scheme_no = 'old_a'"),
+              db.scalar("select count(*) from host_list_column where scheme_no = "
+                        "'041_001_default'"));
+}
+
+// A condition longer than a scheme can store is refused with the limit named; the list's
+// schemes stay as they were.
+TEST_F(HostPickTest, FilterConditionsLongerThanASchemeHoldsAreRefusedNamingTheLimit) {
+    std::string chinese;
+    for (int i = 0; i < 32767; ++i)
+        chinese += "张";
+    const std::string ascii(25000, 'y');
+    const struct {
+        const char* name;
+        std::string script;
+        bool stored;
+    } cases[] = {
+        {"within the limit", "并且\t测试人员\t包含\t" + std::string(30000, 'x'), true},
+        {"one value of two-byte characters", "并且\t测试人员\t包含\t" + chinese, false},
+        {"three values",
+         "并且\t测试人员\t包含\t" + ascii + "\n或者\t编号\t包含\t" + ascii +
+             "\n或者\t测试类型\t等于\t" + ascii,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = db.scalar(
+            "select group_concat(concat(scheme_no, md5(ifnull(filter_condition, ''))) order by "
+            "id) from host_list_scheme");
+        rt::ui::clearShownMessages();
+        queueFilter(c.script.c_str());
+        const std::string scheme = chooseFilter("041_001", "select * from cs_gl");
+        const std::vector<rt::ui::ShownMessage> messages = rt::ui::shownMessages();
+        if (c.stored) {
+            EXPECT_FALSE(scheme.empty());
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        EXPECT_EQ(scheme, "");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "筛选");
+        EXPECT_NE(messages[0].text.find("65535 字节"), std::string::npos) << messages[0].text;
+        EXPECT_EQ(db.scalar("select group_concat(concat(scheme_no, md5(ifnull(filter_condition, "
+                            "''))) order by id) from host_list_scheme"),
+                  before);
+    }
 }
 
 TEST_F(HostPickTest, FilterCancelledOrUnanswerableChoosesNothing) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -91,6 +92,8 @@ std::vector<std::string> rowTexts(ControlRef list) {
         texts.push_back(rt::ui::listCell(list, row, 0));
     return texts;
 }
+
+const std::string kLongName = std::string(251, 'n') + ".log";
 
 std::string readText(const fs::path& path) {
     const std::optional<rt::Bytes> bytes = rt::files::readAll(path.string());
@@ -303,11 +306,17 @@ TEST_F(RecordsRecordDisplay, OpeningWritesOnlyTheLastNameComponentIntoTheUserFol
         const char* written;  // nullptr: refused
     };
     const Case cases[] = {
-        {"..\\..\\x", "x"},      {"/etc/passwd", "passwd"},
-        {"a/b\\c.doc", "c.doc"}, {"说明 v2.txt", "说明 v2.txt"},
-        {"", nullptr},           {"..", nullptr},
-        {"dir/..", nullptr},     {"dir\\.", nullptr},
+        {"..\\..\\x", "x"},
+        {"/etc/passwd", "passwd"},
+        {"a/b\\c.doc", "c.doc"},
+        {"说明 v2.txt", "说明 v2.txt"},
+        {"", nullptr},
+        {"..", nullptr},
+        {"dir/..", nullptr},
+        {"dir\\.", nullptr},
         {"trailing/", nullptr},
+        // As long as a file name may be: the temporary copy beside it must fit as well.
+        {kLongName.c_str(), kLongName.c_str()},
     };
     // The window's skin keeps files of its own there.
     std::set<std::string> expected = entriesOf(userFolder_);
@@ -318,13 +327,19 @@ TEST_F(RecordsRecordDisplay, OpeningWritesOnlyTheLastNameComponentIntoTheUserFol
         showAttachmentRow(kTestAttachments, item.stored, id);
         rt::ui::clearDialogQueues();
 
+        rt::ui::clearShownMessages();
         controller().OpenAttachment(kTestAttachments);
 
         const std::vector<std::string> opened = rt::ui::shellOpened();
+        const std::vector<rt::ui::ShownMessage> messages = rt::ui::shownMessages();
         if (item.written == nullptr) {
             EXPECT_TRUE(opened.empty());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].text.find("不能用作文件名"), std::string::npos)
+                << messages[0].text;
             continue;
         }
+        EXPECT_TRUE(messages.empty());
         const fs::path target = fs::path(userFolder_) / item.written;
         expected.insert(item.written);
         EXPECT_EQ(opened, std::vector<std::string>{target.string()});
@@ -364,6 +379,49 @@ TEST_F(RecordsRecordDisplay, OpeningReplacesAFileButNeverFollowsALink) {
     controller().OpenAttachment(kFeedbackAttachments);
     EXPECT_EQ(readText(present), "new");
     EXPECT_EQ(rt::ui::shellOpened(), std::vector<std::string>{present.string()});
+}
+
+// Each way an attachment cannot be opened is told; nothing is opened.
+TEST_F(RecordsRecordDisplay, OpeningSaysWhyAnAttachmentCannotBeOpened) {
+    const struct {
+        const char* name;
+        std::function<void(std::int32_t id)> inject;
+        std::function<void()> undo;
+        const char* told;
+    } cases[] = {
+        {"deleted meanwhile",
+         [this](std::int32_t id) {
+             db_.exec("delete from cs_fj where `id`=" + std::to_string(id));
+         },
+         [] {}, "无法读取附件“报告.doc”"},
+        {"table unreadable", [this](std::int32_t) { db_.exec("rename table cs_fj to cs_fj_away"); },
+         [this] { db_.exec("rename table cs_fj_away to cs_fj"); }, "无法读取附件“报告.doc”"},
+        {"folder not private to the user",
+         [this](std::int32_t) {
+             fs::permissions(userFolder_, fs::perms::group_read, fs::perm_options::add);
+         },
+         [this] { fs::permissions(userFolder_, fs::perms::owner_all); }, "临时文件夹"},
+        {"a folder in the way",
+         [this](std::int32_t) { fs::create_directory(fs::path(userFolder_) / "报告.doc"); },
+         [this] { fs::remove(fs::path(userFolder_) / "报告.doc"); }, "无法将附件写入“"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t id = insertAttachment("CS-042", "测试附件", "报告.doc", "content");
+        showAttachmentRow(kTestAttachments, "报告.doc", id);
+        rt::ui::clearDialogQueues();
+        rt::ui::clearShownMessages();
+        c.inject(id);
+
+        controller().OpenAttachment(kTestAttachments);
+        c.undo();
+
+        EXPECT_TRUE(rt::ui::shellOpened().empty());
+        const std::vector<rt::ui::ShownMessage> messages = rt::ui::shownMessages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, "错误");
+        EXPECT_NE(messages[0].text.find(c.told), std::string::npos) << messages[0].text;
+    }
 }
 
 // A type that no program of the desktop takes: the copy is written all the same and the user

@@ -100,4 +100,33 @@ TEST_F(FilesInPieces, ARefusedPathAsksForNoContent) {
     EXPECT_EQ(rt::files::readAll(path("victim")), bytesOf("original"));
 }
 
+// Names up to the file-name limit of 255 bytes are written and replaced, however close to it
+// they come; the temporary name beside them stays within the limit too.
+TEST_F(FilesInPieces, NamesUpToTheFileNameLimitAreWritten) {
+    std::string chinese;
+    for (int i = 0; i < 85; ++i)
+        chinese += "附";  // 255 bytes, each character 3 of them
+    const struct {
+        const char* name;
+        std::string fileName;
+    } cases[] = {
+        {"245 bytes", std::string(241, 'a') + ".txt"},
+        {"246 bytes", std::string(242, 'b') + ".txt"},
+        {"250 bytes", std::string(246, 'c') + ".txt"},
+        {"255 bytes", std::string(251, 'd') + ".txt"},
+        {"255 bytes in three-byte characters", chinese},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.fileName.size(), 255u);
+        ASSERT_TRUE(rt::files::writeInPieces(path(c.fileName), piecesOf(bytesOf("old"), 2)));
+        ASSERT_TRUE(rt::files::writeAll(path(c.fileName), bytesOf(c.name)));
+        EXPECT_EQ(rt::files::readAll(path(c.fileName)), bytesOf(c.name));
+        expected.push_back(c.fileName);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected) << "no temporary file is left behind";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "frame/module_state.h"
 #include "hostsupport/call_journal.h"
 #include "hostsupport/location_trace.h"
+#include "hostsupport/refusals.h"
 #include "module/module_lifecycle.h"
 #include "module/register_windows.h"
 #include "runtime/db.h"
@@ -297,14 +298,17 @@ TEST_F(RecordsDataServiceDeletes, ModuleCascadeThatFailsAnywhereLeavesEveryTable
     }
 }
 
-TEST_F(RecordsDataServiceDeletes, ProjectsGoAfterTheirModulesInASecondTransaction) {
+const Strings kProjectCascade = {"begin cs_fj,cs_gl,cs_mklb,cs_item",
+                                 "commit cs_fj,cs_gl,cs_mklb,cs_item"};
+const Strings kProjectCascadeRolledBack = {"begin cs_fj,cs_gl,cs_mklb,cs_item",
+                                           "rollback cs_fj,cs_gl,cs_mklb,cs_item"};
+
+TEST_F(RecordsDataServiceDeletes, ProjectsGoWithTheirModulesInOneTransaction) {
     Scene scene;
     ASSERT_TRUE(scene.ready());
 
-    // Without modules the module cascade only begins and commits.
     EXPECT_TRUE(service().DeleteProjects({"P3"}));
-    EXPECT_EQ(transactions(), (Strings{"begin cs_fj,cs_gl,cs_mklb", "commit cs_fj,cs_gl,cs_mklb",
-                                       "begin cs_item", "commit cs_item"}));
+    EXPECT_EQ(transactions(), kProjectCascade);
     EXPECT_EQ(argumentsOf("外部接口_执行语句", 1),
               Strings{"delete from cs_item where `编号`='P3'"});
     EXPECT_EQ(messages(), Strings{"001_004_00008"});
@@ -318,8 +322,8 @@ TEST_F(RecordsDataServiceDeletes, ProjectsGoAfterTheirModulesInASecondTransactio
     EXPECT_EQ(messages(), Strings{"001_004_00008"});
     EXPECT_EQ(scene.audits(),
               concat({{"00005 测试项目"}, kModuleAudits, kModuleAudits, {"00005 测试项目"}}));
-    EXPECT_EQ(transactions(), (Strings{"begin cs_fj,cs_gl,cs_mklb", "commit cs_fj,cs_gl,cs_mklb",
-                                       "begin cs_item", "commit cs_item"}));
+    EXPECT_EQ(transactions(), kProjectCascade);
+    EXPECT_EQ(argumentsOf("外部接口_执行语句", 1).back(), "delete from cs_item where `编号`='P1'");
 
     // The quote of P'2 is only text.
     hostsupport::journal::clear();
@@ -329,9 +333,10 @@ TEST_F(RecordsDataServiceDeletes, ProjectsGoAfterTheirModulesInASecondTransactio
     EXPECT_EQ(scene.checksums().at("personmanage_sort"), scene.before.at("personmanage_sort"));
 }
 
-TEST_F(RecordsDataServiceDeletes, ProjectDeleteThatFailsReportsFailure) {
-    // What each table holds afterwards: as before, or without the modules of P1.
-    enum class After { Unchanged, ModulesOfP1Gone };
+// Deleting P1 (modules M1 and M2) and P3 runs eight deletes and a commit; a failure at any of
+// them, or at the begin, leaves all four tables as they were.
+TEST_F(RecordsDataServiceDeletes, ProjectDeleteThatFailsAnywhereLeavesEveryTableAsItWas) {
+    const Strings modulesDeleted = concat({kModuleAudits, kModuleAudits});
     const struct {
         const char* name;
         std::function<bool(Scene&)> inject;
@@ -339,53 +344,82 @@ TEST_F(RecordsDataServiceDeletes, ProjectDeleteThatFailsReportsFailure) {
         Strings messages;
         Strings audits;
         Strings transactions;
-        After after;
     } cases[] = {
         {"module query",
          [](Scene& s) { return s.db.exec("rename table cs_mklb to cs_mklb_away"); },
          [](Scene& s) { s.db.exec("rename table cs_mklb_away to cs_mklb"); },
          {},
          {},
-         {},
-         After::Unchanged},
-        {"begin of the module cascade",
+         {}},
+        {"begin",
          [](Scene& s) { return s.refuseBegin(); },
          [](Scene& s) { s.endRefusal(); },
          {"001_037_00029"},
          {},
-         {"begin cs_fj,cs_gl,cs_mklb"},
-         After::Unchanged},
+         {"begin cs_fj,cs_gl,cs_mklb,cs_item"}},
+        {"attachments of the first module",
+         [](Scene& s) { return s.failDeletes("cs_fj", "模块", "M1"); },
+         [](Scene&) {},
+         {"001_037_00029"},
+         {"00006 测试附件"},
+         kProjectCascadeRolledBack},
+        {"records of the first module",
+         [](Scene& s) { return s.failDeletes("cs_gl", "模块编号", "M1"); },
+         [](Scene&) {},
+         {"001_037_00029"},
+         {"00006 测试信息"},
+         kProjectCascadeRolledBack},
+        {"first module row",
+         [](Scene& s) { return s.failDeletes("cs_mklb", "模块编号", "M1"); },
+         [](Scene&) {},
+         {"001_037_00029"},
+         {"00006 模块信息"},
+         kProjectCascadeRolledBack},
+        {"attachments of the second module",
+         [](Scene& s) { return s.failDeletes("cs_fj", "模块", "M2"); },
+         [](Scene&) {},
+         {"001_037_00029"},
+         concat({kModuleAudits, {"00006 测试附件"}}),
+         kProjectCascadeRolledBack},
         {"records of the second module",
          [](Scene& s) { return s.failDeletes("cs_gl", "模块编号", "M2"); },
          [](Scene&) {},
          {"001_037_00029"},
          concat({kModuleAudits, {"00006 测试信息"}}),
-         {"begin cs_fj,cs_gl,cs_mklb", "rollback cs_fj,cs_gl,cs_mklb"},
-         After::Unchanged},
-        {"commit of the module cascade",
-         [](Scene& s) { return s.killModuleAtAudit("模块信息", 1); },
+         kProjectCascadeRolledBack},
+        {"second module row",
+         [](Scene& s) { return s.failDeletes("cs_mklb", "模块编号", "M2"); },
          [](Scene&) {},
          {"001_037_00029"},
-         concat({kModuleAudits, kModuleAudits}),
-         {"begin cs_fj,cs_gl,cs_mklb", "commit cs_fj,cs_gl,cs_mklb",
-          "rollback cs_fj,cs_gl,cs_mklb"},
-         After::Unchanged},
+         concat({kModuleAudits, {"00006 模块信息"}}),
+         kProjectCascadeRolledBack},
+        {"first project row",
+         [](Scene& s) { return s.failDeletes("cs_item", "编号", "P1"); },
+         [](Scene&) {},
+         {"001_037_00029"},
+         modulesDeleted,
+         kProjectCascadeRolledBack},
         {"second project row",
          [](Scene& s) { return s.failDeletes("cs_item", "编号", "P3"); },
          [](Scene&) {},
          {"001_037_00029"},
-         concat({kModuleAudits, kModuleAudits, {"00005 测试项目"}}),
-         {"begin cs_fj,cs_gl,cs_mklb", "commit cs_fj,cs_gl,cs_mklb", "begin cs_item",
-          "rollback cs_item"},
-         After::ModulesOfP1Gone},
-        {"commit of the projects",
+         concat({modulesDeleted, {"00005 测试项目"}}),
+         kProjectCascadeRolledBack},
+        {"commit",
          [](Scene& s) { return s.killModuleAtAudit("测试项目", 1); },
          [](Scene&) {},
          {"001_037_00029"},
-         concat({kModuleAudits, kModuleAudits, {"00005 测试项目", "00005 测试项目"}}),
-         {"begin cs_fj,cs_gl,cs_mklb", "commit cs_fj,cs_gl,cs_mklb", "begin cs_item",
-          "commit cs_item", "rollback cs_item"},
-         After::ModulesOfP1Gone},
+         concat({modulesDeleted, {"00005 测试项目", "00005 测试项目"}}),
+         concat({kProjectCascade, {"rollback cs_fj,cs_gl,cs_mklb,cs_item"}})},
+        {"commit refused by the host",
+         [](Scene&) {
+             hostsupport::refusals::refuseNextCall("外部接口_保存事务");
+             return true;
+         },
+         [](Scene&) { hostsupport::refusals::clear(); },
+         {"001_037_00029"},
+         concat({modulesDeleted, {"00005 测试项目", "00005 测试项目"}}),
+         concat({kProjectCascade, {"rollback cs_fj,cs_gl,cs_mklb,cs_item"}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,16 +431,7 @@ TEST_F(RecordsDataServiceDeletes, ProjectDeleteThatFailsReportsFailure) {
         EXPECT_FALSE(service().DeleteProjects({"P1", "P3"}));
         c.undo(scene);
 
-        const auto after = scene.checksums();
-        EXPECT_EQ(after.at("cs_item"), scene.before.at("cs_item"));
-        EXPECT_EQ(after.at("personmanage_sort"), scene.before.at("personmanage_sort"));
-        for (const auto& [table, keys] : kWithoutModulesOfP1) {
-            if (c.after == After::Unchanged) {
-                EXPECT_EQ(after.at(table), scene.before.at(table)) << table;
-            } else {
-                EXPECT_EQ(scene.keys(table), keys) << table;
-            }
-        }
+        EXPECT_EQ(scene.checksums(), scene.before);
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(scene.audits(), c.audits);
         EXPECT_EQ(transactions(), c.transactions);
