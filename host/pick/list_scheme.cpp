@@ -160,46 +160,4 @@ std::string defaultSchemeNo(std::int32_t conn, std::string_view listKey,
     return found.schemeNo;
 }
 
-std::string storeFilterScheme(std::int32_t conn, const ListScheme& base,
-                              std::string_view employeeNo, std::string_view condition) {
-    // uuid_short() is unique on the server, so two people filtering at once get two numbers.
-    std::string schemeNo;
-    {
-        rt::db::RecordSet set(rt::db::query(conn, "select uuid_short() as `n`"));
-        if (!set.valid() || rt::db::atEnd(set.handle())) {
-            reportFailure(conn, "no number for a filter scheme");
-            return {};
-        }
-        schemeNo = base.listKey + "_filter_" + rt::db::fieldText(set.handle(), "n");
-    }
-    const std::optional<std::string> no = rt::db::quote(conn, schemeNo);
-    const std::optional<std::string> key = rt::db::quote(conn, base.listKey);
-    const std::optional<std::string> owner = rt::db::quote(conn, employeeNo);
-    const std::optional<std::string> where = rt::db::quote(conn, condition);
-    const std::optional<std::string> baseNo = rt::db::quote(conn, base.schemeNo);
-    if (!no || !key || !owner || !where || !baseNo) return {};
-
-    if (!rt::db::execute(conn,
-                         "insert into `host_list_scheme` (`scheme_no`, `list_key`, `owner`, "
-                         "`is_filter`, `page_size`, `filter_condition`) values (" +
-                             *no + ", " + *key + ", " + *owner + ", 1, " +
-                             std::to_string(base.pageSize) + ", " + *where + ")")) {
-        reportFailure(conn, "filter scheme could not be stored");
-        return {};
-    }
-    if (!rt::db::execute(conn,
-                         "insert into `host_list_column` (`scheme_no`, `position`, `field`, "
-                         "`caption`, `width`, `alignment`) select " +
-                             *no +
-                             ", `position`, `field`, `caption`, `width`, `alignment` from "
-                             "`host_list_column` where `scheme_no` = " +
-                             *baseNo)) {
-        reportFailure(conn, "columns of a filter scheme could not be stored");
-        // A scheme without its columns would show an empty list; better none at all.
-        rt::db::execute(conn, "delete from `host_list_scheme` where `scheme_no` = " + *no);
-        return {};
-    }
-    return schemeNo;
-}
-
 }  // namespace hostpick

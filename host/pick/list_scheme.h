@@ -47,9 +47,4 @@ DefaultScheme defaultScheme(std::int32_t conn, std::string_view listKey,
 std::string defaultSchemeNo(std::int32_t conn, std::string_view listKey,
                             std::string_view employeeNo);
 
-// Stores a copy of `base` for the employee with `condition`, as a filter scheme, and answers
-// its number; "" when it could not be stored.
-std::string storeFilterScheme(std::int32_t conn, const ListScheme& base,
-                              std::string_view employeeNo, std::string_view condition);
-
 }  // namespace hostpick
