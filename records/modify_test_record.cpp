@@ -277,16 +277,7 @@ void SubmitWindowController::SaveRecordChanges() {
     if (committed == 0) return fail("001_041_00021");
     message(kSaveCode, "001_041_00030");
 
-    rt::ui::setText(moduleBox, "");
-    rt::ui::setText(attachmentBox, "");
-    rt::ui::setText(numberBox, "");
-    rt::ui::setText(testTypeBox, "");
-    rt::ui::editorLoad(editor, {});
-    rt::ui::editorSetViewSetting(editor, 1);
-    rt::ui::listClear(forms::main_window::超级列表框_BUG显示);
-    if (g_dataService) g_dataService->RefreshMainLists();
-    reportLocation(kSaveCode);
-    rt::ui::unload(ownWindow.window);
+    clearAndClose(kSaveCode);
 }
 
 }  // namespace testmanage

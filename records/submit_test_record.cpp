@@ -228,16 +228,7 @@ void SubmitWindowController::SubmitTestRecord() {
     }
     message("001_041_00020");
 
-    rt::ui::setText(moduleBox, "");
-    rt::ui::setText(attachmentBox, "");
-    rt::ui::setText(numberBox, "");
-    rt::ui::setText(testTypeBox, "");
-    rt::ui::editorLoad(editor, {});
-    rt::ui::editorSetViewSetting(editor, 1);
-    rt::ui::listClear(forms::main_window::超级列表框_BUG显示);
-    if (g_dataService) g_dataService->RefreshMainLists();
-    reportLocation(kCode);
-    rt::ui::unload(ownWindow.window);
+    clearAndClose(kCode);
 }
 
 }  // namespace testmanage

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "forms/main_window_units.h"
 #include "forms/submit_window_units.h"
 #include "frame/host.h"
 #include "frame/module_state.h"
@@ -12,6 +13,8 @@
 #include "runtime/db.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
+#include "runtime/ui/document_editor.h"
+#include "runtime/ui/report_list.h"
 #include "runtime/ui/tree_view.h"
 #include "runtime/ui/windows.h"
 #include "services/data_service.h"
@@ -193,6 +196,20 @@ void SubmitWindowController::OnModuleChanged() {
 
 void SubmitWindowController::OnTestTypeChanged() {
     numberWhenBothChosen(moduleBox, "001_041_1003_004");
+}
+
+// After a save that committed: the window empty, the main lists read again, the window gone.
+void SubmitWindowController::clearAndClose(std::string_view code) {
+    rt::ui::setText(moduleBox, "");
+    rt::ui::setText(attachmentBox, "");
+    rt::ui::setText(numberBox, "");
+    rt::ui::setText(testTypeBox, "");
+    rt::ui::editorLoad(editor, {});
+    rt::ui::editorSetViewSetting(editor, 1);
+    rt::ui::listClear(forms::main_window::超级列表框_BUG显示);
+    if (g_dataService) g_dataService->RefreshMainLists();
+    reportLocation(code);
+    rt::ui::unload(ownWindow.window);
 }
 
 }  // namespace testmanage

@@ -560,53 +560,14 @@ TEST_F(RecordsFeedbackWindow, AFailureOnTheWayStoresNothingAndKeepsTheWindow) {
     EXPECT_EQ(column("修改情况"), "1");
 }
 
-bool everyGlyphIn(const QWidget& widget, const QString& text) {
-    const QFontMetrics metrics(widget.font());
-    for (const char32_t c : text.toUcs4()) {
-        if (!metrics.inFontUcs4(c)) return false;
-    }
-    return true;
-}
-
 TEST_F(RecordsFeedbackWindow, ScreenshotShowsReadableLabelsAndNoControlOnAnother) {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     write();
     attach({file("修复说明.doc", bytesWithNuls(300000, 8))});
     rt::ui::processEvents();
 
-    const std::string path = testsupport::buildDir() + "/screenshots/feedback_window.png";
-    std::remove(path.c_str());
-    ASSERT_TRUE(rt::ui::saveScreenshot(kWindow, path));
-    const QImage image(QString::fromStdString(path));
-    ASSERT_FALSE(image.isNull());
-
-    QWidget* top = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "FeedbackWindow" && widget->isVisible()) top = widget;
-    }
-    ASSERT_NE(top, nullptr);
-    const rt::ui::WindowDef* definition = rt::ui::windowDefinition(kWindow);
-    ASSERT_NE(definition, nullptr);
-    std::vector<std::pair<std::string, rt::ui::Rect>> placed;
-    for (const rt::ui::UnitDef& unit : definition->units) {
-        const ControlRef ref{kWindow, unit.id};
-        ASSERT_TRUE(rt::ui::isVisible(ref)) << unit.name;
-        const rt::ui::Rect r = rt::ui::geometry(ref);
-        EXPECT_LE(r.left + r.width, rt::ui::clientWidth(units::window)) << unit.name;
-        EXPECT_LE(r.top + r.height, rt::ui::clientHeight(units::window)) << unit.name;
-        for (const auto& [name, other] : placed) {
-            const bool meet = r.left < other.left + other.width && other.left < r.left + r.width &&
-                              r.top < other.top + other.height && other.top < r.top + r.height;
-            EXPECT_FALSE(meet) << unit.name << " lies on " << name;
-        }
-        placed.emplace_back(unit.name, r);
-        auto* widget = top->findChild<QWidget*>(QString::fromStdString(unit.name));
-        ASSERT_NE(widget, nullptr) << unit.name;
-        const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
-        EXPECT_GE(records_pixels::inkPixels(image, area), 40) << unit.name << " shows nothing";
-        const QString caption = QString::fromStdString(rt::ui::text(ref));
-        EXPECT_TRUE(everyGlyphIn(*widget, caption)) << unit.name;
-    }
+    records_pixels::expectTidyWindow(kWindow, "FeedbackWindow",
+                                     testsupport::buildDir() + "/screenshots/feedback_window.png");
 }
 
 }  // namespace

@@ -391,41 +391,10 @@ TEST_F(RecordsSubmitWindow, ScreenshotShowsEveryControlReadableAndNoneOnAnother)
     pickModule(kStockModule);
     pickTestType(kInterfaceTest);
     write("截图：测试内容");
-    const std::string path = testsupport::buildDir() + "/screenshots/submit_window.png";
-    std::remove(path.c_str());
-    ASSERT_TRUE(rt::ui::saveScreenshot(kWindow, path));
-    const QImage image(QString::fromStdString(path));
-    ASSERT_FALSE(image.isNull());
-
-    QWidget* top = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == "SubmitWindow" && widget->isVisible()) top = widget;
-    }
-    ASSERT_NE(top, nullptr);
-    const rt::ui::WindowDef* definition = rt::ui::windowDefinition(kWindow);
-    ASSERT_NE(definition, nullptr);
-    std::vector<std::pair<std::string, rt::ui::Rect>> placed;
-    for (const rt::ui::UnitDef& unit : definition->units) {
-        const ControlRef ref{kWindow, unit.id};
-        if (ref == kTree) continue;  // hidden until it drops down over the others
-        ASSERT_TRUE(rt::ui::isVisible(ref)) << unit.name;
-        const rt::ui::Rect r = rt::ui::geometry(ref);
-        EXPECT_LE(r.left + r.width, rt::ui::clientWidth(units::window)) << unit.name;
-        EXPECT_LE(r.top + r.height, rt::ui::clientHeight(units::window)) << unit.name;
-        for (const auto& [name, other] : placed) {
-            const bool meet = r.left < other.left + other.width && other.left < r.left + r.width &&
-                              r.top < other.top + other.height && other.top < r.top + r.height;
-            EXPECT_FALSE(meet) << unit.name << " lies on " << name;
-        }
-        placed.emplace_back(unit.name, r);
-        auto* widget = top->findChild<QWidget*>(QString::fromStdString(unit.name));
-        ASSERT_NE(widget, nullptr) << unit.name;
-        const QRect area(widget->mapTo(top, QPoint(0, 0)), widget->size());
-        EXPECT_GE(records_pixels::inkPixels(image, area), 40) << unit.name << " shows nothing";
-        EXPECT_TRUE(
-            records_pixels::everyGlyphIn(*widget, QString::fromStdString(rt::ui::text(ref))))
-            << unit.name;
-    }
+    // The picker tree stays hidden until it drops down over the others.
+    records_pixels::expectTidyWindow(kWindow, "SubmitWindow",
+                                     testsupport::buildDir() + "/screenshots/submit_window.png",
+                                     {kTree.unit});
 }
 
 }  // namespace

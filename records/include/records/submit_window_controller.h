@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/ui/control_ref.h"
 
@@ -51,6 +52,7 @@ class SubmitWindowController {
   private:
     void dropDownPicker(rt::ui::ControlRef underBox);
     void hidePicker();
+    void clearAndClose(std::string_view code);
     void numberWhenBothChosen(rt::ui::ControlRef otherBox, const char* code);
 };
 
