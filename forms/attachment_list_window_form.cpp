@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/attachment_list_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -22,10 +23,6 @@ constexpr int kButtonWidth = 96;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonGap = 8;
 constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight;
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {
-    return UnitDef{u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)};
-}
 
 // The buttons sit at the bottom right, in the order add, delete, close.
 UnitDef button(const Unit& u, const char* caption, int fromRight) {

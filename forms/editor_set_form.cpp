@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/editor_set.h"
+#include "forms/unit_def.h"
 
 namespace testmanage::forms {
 
@@ -28,8 +29,7 @@ void addEditorSet(rt::ui::WindowDef& window, const EditorSetUnits& units, rt::ui
     constexpr int kComboHeight = 24;
     const auto add = [&window](const Unit& u, rt::ui::ControlKind kind, rt::ui::Rect geometry,
                                rt::ui::Properties properties) {
-        window.units.push_back(
-            {u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)});
+        window.units.push_back(unit(u, kind, geometry, std::move(properties)));
     };
     // The format toolbar gets a row of its own: its buttons fit; the table toolbar's do not,
     // and the rest of them wait behind its extension arrow.

@@ -3,6 +3,7 @@
 
 #include "forms/editor_set.h"
 #include "forms/feedback_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -35,10 +36,6 @@ constexpr int kButtonWidth = 100;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonTop = kClientHeight - kMargin - kButtonHeight;
 constexpr int kEditorTop = kSecondRow + kRowHeight + kRowGap + 2;
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {
-    return UnitDef{u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)};
-}
 
 // A label and its box on one row; `boxWidth` leaves room for a button after the box.
 void addField(rt::ui::WindowDef& window, const Unit& label, const char* caption, const Unit& box,

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/formula_column_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -20,10 +21,6 @@ constexpr int kClientWidth = 400;
 constexpr int kClientHeight = 194;
 constexpr int kFieldLeft = 90;
 constexpr int kFieldWidth = kClientWidth - kFieldLeft - 12;
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {
-    return UnitDef{u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)};
-}
 
 UnitDef label(const Unit& u, Rect geometry, const char* caption) {
     return unit(u, ControlKind::Label, geometry, {{"caption", caption}});

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/main_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -43,11 +44,6 @@ constexpr int kBarWidth = 530;
 constexpr int kBarHeight = 24;
 constexpr int kBarLeft = kClientWidth - kBarWidth - kMargin;
 constexpr const char* kBarLine = "10066329";  // mid grey, 0x00BBGGRR
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {},
-             int parent = 0) {
-    return UnitDef{u.unit, std::string(u.name), kind, parent, geometry, std::move(properties)};
-}
 
 UnitDef onPage(const Unit& u, ControlKind kind, Rect geometry, int page,
                Properties properties = {}) {

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/print_settings_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -19,11 +20,6 @@ constexpr int kClientWidth = 390;
 constexpr int kClientHeight = 362;
 constexpr int kTabsHeight = 318;
 constexpr const char* kWhite = "16777215";  // 0x00BBGGRR
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {},
-             int parent = 0) {
-    return UnitDef{u.unit, std::string(u.name), kind, parent, geometry, std::move(properties)};
-}
 
 UnitDef onPage(const Unit& u, ControlKind kind, Rect geometry, int page,
                Properties properties = {}) {

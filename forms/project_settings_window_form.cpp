@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "forms/project_settings_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -16,10 +17,6 @@ using rt::ui::UnitDef;
 namespace units = project_settings_window;
 
 constexpr const char* kRuleLine = "10066329";  // mid grey, 0x00BBGGRR
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {
-    return UnitDef{u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)};
-}
 
 // The view state: every input starts disabled, the controller opens them by mode.
 UnitDef input(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {

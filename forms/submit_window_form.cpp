@@ -3,6 +3,7 @@
 
 #include "forms/editor_set.h"
 #include "forms/submit_window_units.h"
+#include "forms/unit_def.h"
 #include "forms/window_definitions.h"
 #include "forms/window_ids.h"
 
@@ -28,10 +29,6 @@ constexpr int kPickerBoxWidth = 127;
 constexpr int kBoxHeight = 20;
 constexpr int kPickerButtonWidth = 56;
 constexpr int kSecondColumn = 300;
-
-UnitDef unit(const Unit& u, ControlKind kind, Rect geometry, Properties properties = {}) {
-    return UnitDef{u.unit, std::string(u.name), kind, 0, geometry, std::move(properties)};
-}
 
 UnitDef label(const Unit& u, int left, int top, const char* caption) {
     return unit(u, ControlKind::Label, {left, top, kLabelWidth, kBoxHeight},
