@@ -68,13 +68,12 @@ std::int32_t showUnreadMessage(std::int32_t conn, const std::string& code,
                                const std::string& more) {
     const bool unreachable = !rt::db::isConnection(conn) || !rt::db::reachable(conn);
     std::cerr << "hostcommon: message " << code << " could not be read: "
-              << (rt::db::isConnection(conn) ? rt::db::lastError(conn) : "no connection")
-              << '\n';
+              << (rt::db::isConnection(conn) ? rt::db::lastError(conn) : "no connection") << '\n';
     std::string text = unreachable ? "无法连接数据库，信息 " + code + " 的内容无法读取。"
                                    : "信息 " + code + " 的内容无法从数据库读取。";
     if (!more.empty()) text += "\n" + more;
-    const rt::ui::MessageAnswer answer = rt::ui::messageBox(
-        "错误", text, rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
+    const rt::ui::MessageAnswer answer =
+        rt::ui::messageBox("错误", text, rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
     return answer == rt::ui::MessageAnswer::NotShown ? 2 : 1;
 }
 

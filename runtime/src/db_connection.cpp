@@ -178,10 +178,9 @@ std::optional<ConnectParams> paramsFromSettingsFile(const std::string& path) {
     if (const auto port = positiveNumber(ini->value(section, "port")); port && *port <= 65535) {
         params.port = *port;
     }
-    for (const auto& [key, seconds] :
-         {std::pair{"connect_timeout", &params.connectTimeout},
-          std::pair{"read_timeout", &params.readTimeout},
-          std::pair{"write_timeout", &params.writeTimeout}}) {
+    for (const auto& [key, seconds] : {std::pair{"connect_timeout", &params.connectTimeout},
+                                       std::pair{"read_timeout", &params.readTimeout},
+                                       std::pair{"write_timeout", &params.writeTimeout}}) {
         if (const auto value = positiveNumber(ini->value(section, key))) *seconds = *value;
     }
     return params;

@@ -84,9 +84,10 @@ bool Connection::prepareForServer() {
     }
     if (!lost) return true;
     if (inTransaction) {
-        fail("the connection to the database was lost inside a transaction, which the server "
-             "has rolled back (" +
-             lossReason + ")");
+        fail(
+            "the connection to the database was lost inside a transaction, which the server "
+            "has rolled back (" +
+            lossReason + ")");
         return false;
     }
     if (Clock::now() < retryAfter) {
@@ -118,7 +119,7 @@ ServerCommand::ServerCommand(std::int32_t handle)
 ServerCommand::~ServerCommand() {
     if (!connection_) return;
     connection_->reachable = ready_ && !connection_->lost;
-    if (connection_->reachable != wasReachable_) tellWatchers(handle_, connection_->reachable);
+    if (!connection_->reachable || !wasReachable_) tellWatchers(handle_, connection_->reachable);
 }
 
 }  // namespace detail

@@ -36,8 +36,8 @@ struct Connection {
     std::int64_t affectedRows = 0;
     std::int64_t insertId = 0;
 
-    bool lost = false;       // the server dropped it, or it timed out: reopen before use
-    bool reachable = true;   // the last command reached the server
+    bool lost = false;      // the server dropped it, or it timed out: reopen before use
+    bool reachable = true;  // the last command reached the server
     bool inTransaction = false;
     std::chrono::steady_clock::time_point retryAfter{};  // no reopen before this
     std::string lossReason;

@@ -242,7 +242,6 @@ TEST_F(HostServicesTest, MessageOfAnUnknownCodeNamesTheCode) {
     EXPECT_NE(shown[0].text.find("001_041_99999"), std::string::npos);
     EXPECT_NE(shown[0].text.find("未定义的信息"), std::string::npos);
     EXPECT_NE(shown[0].text.find("补充"), std::string::npos);
-
 }
 
 // A text that cannot be read still gives a box, which names the code and asks nothing.

@@ -87,7 +87,7 @@ TEST_F(DbLink, StoppedServerAnswersWithinSecondsAsAFailure) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_FALSE(connectionId().empty()) << rt::db::lastError(link);
     EXPECT_TRUE(rt::db::reachable(link));
-    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, true})) << "each failure, then the return";
 }
 
 }  // namespace

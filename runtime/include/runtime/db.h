@@ -52,8 +52,8 @@ RT_API std::string lastError(std::int32_t connection);
 //
 // Whether the last command on the connection reached the server.
 RT_API bool reachable(std::int32_t connection);
-// Called after a command whose outcome changed reachable(connection). A watcher must not use
-// the connection.
+// Called after each command that could not reach the server, and after the first one that
+// reached it again. A watcher must not use the connection.
 using ReachabilityWatcher = std::function<void(std::int32_t connection, bool reachable)>;
 // A token > 0 for unwatchReachability.
 RT_API int watchReachability(ReachabilityWatcher watcher);
