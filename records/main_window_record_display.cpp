@@ -92,6 +92,15 @@ void showAttachments(const MainWindowController& controller, const std::string& 
     }
 }
 
+void showNoRecord(const MainWindowController& c) {
+    for (rt::ui::ControlRef view : {c.testDocument, c.feedbackDocument}) {
+        rt::ui::editorLoad(view, rt::Bytes{});
+        rt::ui::editorSetViewSetting(view, 1);
+    }
+    rt::ui::listClear(c.testAttachmentList);
+    rt::ui::listClear(c.feedbackAttachmentList);
+}
+
 void showAttachmentMenu(rt::ui::ControlRef list, const char* code) {
     reportLocation(code);
     if (currentFileName(list).empty()) return;
@@ -117,7 +126,12 @@ void MainWindowController::ShowTestRecord() {
     {
         const rt::db::RecordSet record(host::queryRecordSet(g_dbHandle, chosenRecordStatement(id)));
         reportLocation(kCode);
-        if (!record.valid()) return;
+        if (!record.valid()) {
+            // Left on show, the previous record would pass for the chosen one, and be printed
+            // or saved as it.
+            showNoRecord(*this);
+            return;
+        }
         // A record deleted meanwhile reads as empty values and empties the display.
         const std::int32_t set = record.handle();
         number = rt::db::fieldText(set, "编号");
