@@ -49,7 +49,7 @@ void WatchDatabaseLink() {
     g_linkWatch = rt::db::watchReachability([](std::int32_t connection, bool reachable) {
         if (connection == g_dbHandle) showLink(reachable);
     });
-    if (!rt::db::reachable(g_dbHandle)) showLink(false);
+    if (rt::db::isConnection(g_dbHandle) && !rt::db::reachable(g_dbHandle)) showLink(false);
 }
 
 void StopWatchingDatabaseLink() {

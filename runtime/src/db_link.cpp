@@ -74,6 +74,7 @@ void Connection::noteError(unsigned clientErrorNumber) {
     lost = true;
     lossReason = error;
     retryAfter = Clock::now() + kRetryPause;
+    if (inTransaction) transactionLost = true;
 }
 
 bool Connection::prepareForServer() {
@@ -84,6 +85,7 @@ bool Connection::prepareForServer() {
     }
     if (!lost) return true;
     if (inTransaction) {
+        transactionLost = true;
         fail(
             "the connection to the database was lost inside a transaction, which the server "
             "has rolled back (" +
@@ -147,23 +149,43 @@ void unwatchReachability(int token) {
 bool beginTransaction(std::int32_t connection) {
     if (!execute(connection, "START TRANSACTION")) return false;
     detail::Connection* c = detail::findConnection(connection);
-    if (c) c->inTransaction = true;
-    return c != nullptr;
+    if (!c) return false;
+    c->inTransaction = true;
+    c->transactionLost = false;
+    return true;
 }
 
-bool commit(std::int32_t connection) {
-    const bool committed = execute(connection, "COMMIT");
-    if (detail::Connection* c = detail::findConnection(connection)) c->inTransaction = false;
-    return committed;
-}
+namespace {
 
-bool rollback(std::int32_t connection) {
+// A transaction lost with its connection is never ended on a reopened one, which would answer
+// for a transaction it never saw.
+bool endTransaction(std::int32_t connection, std::string_view statement) {
     detail::Connection* c = detail::findConnection(connection);
     if (!c) return false;
-    const bool wasInside = c->inTransaction;
-    const bool rolledBack = execute(connection, "ROLLBACK");
+    if (c->transactionLost) {
+        c->inTransaction = false;
+        c->fail(
+            "the connection to the database was lost inside the transaction, of which the "
+            "server keeps nothing (" +
+            c->lossReason + ")");
+        return false;
+    }
+    const bool ended = execute(connection, statement);
     c->inTransaction = false;
-    return rolledBack || (wasInside && c->lost);
+    return ended;
+}
+
+}  // namespace
+
+bool commit(std::int32_t connection) {
+    return endTransaction(connection, "COMMIT");
+}
+
+// Also after a commit that failed so: the rollback that follows answers for the same loss.
+bool rollback(std::int32_t connection) {
+    const bool rolledBack = endTransaction(connection, "ROLLBACK");
+    if (detail::Connection* c = detail::findConnection(connection)) c->transactionLost = false;
+    return rolledBack;
 }
 
 bool inTransaction(std::int32_t connection) {

@@ -39,6 +39,7 @@ struct Connection {
     bool lost = false;      // the server dropped it, or it timed out: reopen before use
     bool reachable = true;  // the last command reached the server
     bool inTransaction = false;
+    bool transactionLost = false;  // lost with the connection: its commit and rollback fail
     std::chrono::steady_clock::time_point retryAfter{};  // no reopen before this
     std::string lossReason;
 

@@ -183,9 +183,8 @@ TEST_F(HostQueriesTest, LostConnectionComesBackOnlyAfterItsTransactionEnds) {
     struct Case {
         const char* end;
         bool commits;
-        bool endAnswer;  // a commit of what was lost is no success; nothing of it is kept
     };
-    const Case cases[] = {{"commit", true, false}, {"rollback", false, true}};
+    const Case cases[] = {{"commit", true}, {"rollback", false}};
     const std::int32_t killer = rt::db::connectLike(conn);
     ASSERT_GT(killer, 0);
     for (const Case& c : cases) {
@@ -197,7 +196,8 @@ TEST_F(HostQueriesTest, LostConnectionComesBackOnlyAfterItsTransactionEnds) {
         ASSERT_TRUE(rt::db::execute(killer, "KILL CONNECTION " + id)) << rt::db::lastError(killer);
 
         EXPECT_EQ(execute(conn, "insert into cs_fj (`id`) values (2)"), 0);
-        EXPECT_EQ((c.commits ? commit : rollback)(conn, "cs_fj") != 0, c.endAnswer);
+        // Neither could run on the lost connection, yet each ends the transaction.
+        EXPECT_EQ((c.commits ? commit : rollback)(conn, "cs_fj"), 0);
         EXPECT_NE(execute(conn, "insert into cs_fj (`id`) values (3)"), 0)
             << rt::db::lastError(conn);
         EXPECT_EQ(single("select group_concat(`id`) as ids from cs_fj", "ids"), "3");

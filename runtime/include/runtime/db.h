@@ -61,9 +61,9 @@ RT_API void unwatchReachability(int token);
 
 // Transactions, which the connection keeps track of for the reopening above.
 RT_API bool beginTransaction(std::int32_t connection);
-// False also when the connection was lost inside the transaction: nothing of it is kept.
+// Both end the transaction whatever they answer; both answer false when the connection was
+// lost inside it, of which the server keeps nothing.
 RT_API bool commit(std::int32_t connection);
-// True also when the connection was lost inside the transaction: the server kept nothing.
 RT_API bool rollback(std::int32_t connection);
 RT_API bool inTransaction(std::int32_t connection);
 
