@@ -193,3 +193,36 @@ TEST_F(RecordsMainWindowOutage, StoppedServerIsToldWithinSecondsAndTheWindowReco
 }
 
 }  // namespace
+
+namespace {
+
+// The host empties a list before it reads the page; a read that fails leaves no count of rows.
+TEST_F(RecordsMainWindowOutage, AListWhoseFillFailsCountsNoRows) {
+    int before = 0;
+    std::vector<std::string> stoppedBar;
+    int stoppedRows = -1;
+    std::vector<std::string> recoveredBar;
+    withMainWindow([&] {
+        before = chooseDay();
+        const auto firstPage = [] {
+            rt::ui::raise(units::超级按钮_首页1, rt::ui::Event::Clicked);
+            rt::ui::processEvents();
+            return std::vector<std::string>{rt::ui::text(units::标签_页1),
+                                            rt::ui::text(units::标签_行1)};
+        };
+        {
+            testsupport::ServerPause pause(std::chrono::seconds(15));
+            if (!pause.stopped()) return;
+            stoppedBar = firstPage();
+            stoppedRows = rt::ui::listRowCount(kTests);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        recoveredBar = firstPage();
+    });
+    ASSERT_GT(before, 0) << dayText << " listed no record";
+    EXPECT_EQ(stoppedRows, 0);
+    EXPECT_EQ(stoppedBar, (std::vector<std::string>{"-", "-"}));
+    EXPECT_EQ(recoveredBar, (std::vector<std::string>{"1/1", std::to_string(before)}));
+}
+
+}  // namespace
