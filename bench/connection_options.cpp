@@ -50,6 +50,8 @@ std::optional<rt::db::ConnectParams> connectionParams(const CommandLine& line, s
         *error = "name the server: --socket, --host or --settings";
         return std::nullopt;
     }
+    // Bulk loads and ANALYZE of a million rows run far longer than a window may wait.
+    params.readTimeout = params.writeTimeout = 3600;
     return params;
 }
 

@@ -15,6 +15,7 @@
 #include "frame/trace.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_layout.h"
+#include "records/main_window_link_notice.h"
 #include "runtime/bytes.h"
 #include "runtime/files.h"
 #include "runtime/text.h"
@@ -256,6 +257,7 @@ void OnMainWindowCreated(rt::ui::EventArgs& /*args*/) {
     rt::ui::editorSetItemText(units::办公组件_BUG内容, 1, "测试内容");
     if (g_mainWindowController) g_mainWindowController->InitMainWindow();
     reportLocation(kCode);
+    WatchDatabaseLink();
     rt::ui::setFocus(units::编辑框_查询);
 }
 

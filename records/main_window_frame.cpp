@@ -9,6 +9,7 @@
 #include "records/main_window_commands.h"
 #include "records/main_window_created.h"
 #include "records/main_window_layout.h"
+#include "records/main_window_link_notice.h"
 #include "records/main_window_navigation.h"
 #include "records/main_window_record_display.h"
 #include "runtime/ui/events.h"
@@ -21,6 +22,7 @@ namespace {
 // The signed-in state lasts one opening of MainWindow; the objects keep theirs until unload.
 void onMainWindowDestroying(rt::ui::EventArgs& /*args*/) {
     reportLocation("001_041_2003_049");
+    StopWatchingDatabaseLink();
     g_permissions = std::string();
     g_employeeNo = std::string();
     g_menuNo = std::string();

@@ -100,6 +100,15 @@ void cannotRead(const std::string& storedName) {
     warn("无法读取附件“" + storedName + "”：它可能已被删除，或数据库暂时无法访问。");
 }
 
+void showNoRecord(const MainWindowController& c) {
+    for (rt::ui::ControlRef view : {c.testDocument, c.feedbackDocument}) {
+        rt::ui::editorLoad(view, rt::Bytes{});
+        rt::ui::editorSetViewSetting(view, 1);
+    }
+    rt::ui::listClear(c.testAttachmentList);
+    rt::ui::listClear(c.feedbackAttachmentList);
+}
+
 void showAttachmentMenu(rt::ui::ControlRef list, const char* code) {
     reportLocation(code);
     if (currentFileName(list).empty()) return;
@@ -125,7 +134,12 @@ void MainWindowController::ShowTestRecord() {
     {
         const rt::db::RecordSet record(host::queryRecordSet(g_dbHandle, chosenRecordStatement(id)));
         reportLocation(kCode);
-        if (!record.valid()) return;
+        if (!record.valid()) {
+            // Left on show, the previous record would pass for the chosen one, and be printed
+            // or saved as it.
+            showNoRecord(*this);
+            return;
+        }
         // A record deleted meanwhile reads as empty values and empties the display.
         const std::int32_t set = record.handle();
         number = rt::db::fieldText(set, "编号");

@@ -7,6 +7,7 @@
 #include "frame/module_state.h"
 #include "frame/trace.h"
 #include "rules/pages.h"
+#include "runtime/db.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/lists.h"
 #include "runtime/ui/report_list.h"
@@ -74,11 +75,17 @@ void ListPager::setPageButtonsEnabled(bool enabled) {
 }
 
 void ListPager::showNoRows() {
-    rt::ui::setText(rowLabel, "0");
     setPageButtonsEnabled(false);
     rt::ui::comboClear(pageCombo);
     rt::ui::comboSetIndex(pageCombo, rt::ui::comboAdd(pageCombo, "0", 0));
-    rt::ui::setText(pageLabel, rules::pagerBar(0, 0).pageText);
+    showNoPages();
+}
+
+void ListPager::showNoPages() {
+    // Emptied while the database is out of reach, the list has no count that is known.
+    const bool unknown = rt::db::isConnection(g_dbHandle) && !rt::db::reachable(g_dbHandle);
+    rt::ui::setText(pageLabel, unknown ? "-" : rules::pagerBar(0, 0).pageText);
+    rt::ui::setText(rowLabel, unknown ? "-" : "0");
 }
 
 // Without refreshWhenEmpty the bar still shows that the list is empty now.
@@ -218,8 +225,7 @@ void ListPager::RefreshNavigator() {
     if (pageCount < 1) {
         rt::ui::comboClear(pageCombo);
         setPageButtonsEnabled(false);
-        rt::ui::setText(pageLabel, bar.pageText);
-        rt::ui::setText(rowLabel, "0");
+        showNoPages();
         return;
     }
     // Selecting from code raises no event, so GoToPage does not run again.

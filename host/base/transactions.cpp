@@ -1,7 +1,7 @@
 // Transactions on the module's connection. The table list only names what the caller means to
-// change: InnoDB's row locks serve, and LOCK TABLES would end the transaction.
+// change: InnoDB's row locks serve, and LOCK TABLES would end the transaction. The runtime's
+// transaction commands keep a lost connection from being reopened in the middle of one.
 #include <cstdint>
-#include <string_view>
 
 #include "hostsupport/call_journal.h"
 #include "hostsupport/export.h"
@@ -11,28 +11,28 @@
 
 namespace {
 
-std::int32_t runTransactionStatement(const char* routine, std::int32_t conn, const char* tables,
-                                     std::string_view statement) {
+std::int32_t runTransactionCommand(const char* routine, std::int32_t conn, const char* tables,
+                                   bool (*command)(std::int32_t)) {
     hostsupport::journal::record(routine,
                                  {hostsupport::journalInt(conn), hostsupport::journalText(tables)});
     if (hostsupport::refusals::takeRefusal(routine)) {
         // A commit the server refuses ends the transaction as a rollback does.
-        if (statement == "COMMIT") rt::db::execute(conn, "ROLLBACK");
+        if (command == &rt::db::commit) rt::db::rollback(conn);
         return 0;
     }
-    return rt::db::execute(conn, statement) ? 1 : 0;
+    return command(conn) ? 1 : 0;
 }
 
 }  // namespace
 
 HOST_ROUTINE std::int32_t 外部接口_开始事务(std::int32_t conn, const char* tables) {
-    return runTransactionStatement("外部接口_开始事务", conn, tables, "START TRANSACTION");
+    return runTransactionCommand("外部接口_开始事务", conn, tables, rt::db::beginTransaction);
 }
 
 HOST_ROUTINE std::int32_t 外部接口_回滚事务(std::int32_t conn, const char* tables) {
-    return runTransactionStatement("外部接口_回滚事务", conn, tables, "ROLLBACK");
+    return runTransactionCommand("外部接口_回滚事务", conn, tables, rt::db::rollback);
 }
 
 HOST_ROUTINE std::int32_t 外部接口_保存事务(std::int32_t conn, const char* tables) {
-    return runTransactionStatement("外部接口_保存事务", conn, tables, "COMMIT");
+    return runTransactionCommand("外部接口_保存事务", conn, tables, rt::db::commit);
 }

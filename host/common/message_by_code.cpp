@@ -1,4 +1,5 @@
-// The host's messages: text, buttons and icon per message code, from host_message.
+// The host's messages: text, buttons and icon per message code, from host_message. A text that
+// cannot be read gives a built-in one naming the code: a box must not vanish with the database.
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -62,6 +63,20 @@ std::optional<HostMessage> lookUp(std::int32_t conn, const std::string& code) {
     return message;
 }
 
+// Asks nothing, so its answer is never a confirmation.
+std::int32_t showUnreadMessage(std::int32_t conn, const std::string& code,
+                               const std::string& more) {
+    const bool unreachable = !rt::db::isConnection(conn) || !rt::db::reachable(conn);
+    std::cerr << "hostcommon: message " << code << " could not be read: "
+              << (rt::db::isConnection(conn) ? rt::db::lastError(conn) : "no connection") << '\n';
+    std::string text = unreachable ? "无法连接数据库，信息 " + code + " 的内容无法读取。"
+                                   : "信息 " + code + " 的内容无法从数据库读取。";
+    if (!more.empty()) text += "\n" + more;
+    const rt::ui::MessageAnswer answer =
+        rt::ui::messageBox("错误", text, rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Warning);
+    return answer == rt::ui::MessageAnswer::NotShown ? 2 : 1;
+}
+
 }  // namespace
 
 // 0 only when the person confirmed: a box that could not be shown must never pass for a "yes"
@@ -75,12 +90,7 @@ HOST_ROUTINE std::int32_t 外部接口_信息框(std::int32_t conn, const char* 
     const std::optional<std::string> more = hostsupport::utf8Argument(extra);
     if (!code || !more) return 2;
     std::optional<HostMessage> message = lookUp(conn, *code);
-    if (!message) {
-        std::cerr << "hostcommon: message " << *code << " could not be read: "
-                  << (rt::db::isConnection(conn) ? rt::db::lastError(conn) : "no connection")
-                  << '\n';
-        return 2;
-    }
+    if (!message) return showUnreadMessage(conn, *code, *more);
     if (!more->empty()) message->text += "\n" + *more;
     const rt::ui::MessageAnswer answer =
         rt::ui::messageBox(titleOf(message->icon), message->text, message->buttons, message->icon);

@@ -25,6 +25,7 @@ void failFromStatement(Connection& c, MYSQL_STMT* statement, std::string_view co
     text += ": ";
     text += detail::clientText(mysql_stmt_error(statement));
     c.fail(std::move(text));
+    c.noteError(mysql_stmt_errno(statement));
 }
 
 // Results beyond the first (a procedure call) would leave the connection out of step.
@@ -37,9 +38,9 @@ void discardFurtherResults(MYSQL* mysql) {
 }  // namespace
 
 FieldRead readFirstField(std::int32_t connection, std::string_view sql, const PieceSink& sink) {
-    Connection* c = detail::findConnection(connection);
+    const detail::ServerCommand command(connection);
+    Connection* c = command.connection();
     if (!c) return FieldRead::Failed;
-    c->beginStatement();
     const auto gbkSql = gbk::fromUtf8(sql);
     if (!gbkSql) {
         c->fail(std::string(detail::kNotGbk));
@@ -94,9 +95,9 @@ bool writeBytes(std::int32_t connection, std::string_view table, std::string_vie
 
 bool writeBytes(std::int32_t connection, std::string_view table, std::string_view field,
                 std::string_view condition, const Bytes& content, const SendProgress& progress) {
-    Connection* c = detail::findConnection(connection);
+    const detail::ServerCommand command(connection);
+    Connection* c = command.connection();
     if (!c) return false;
-    c->beginStatement();
     if (!isQuotableName(table) || !isQuotableName(field)) {
         c->fail("not a table and field name that can be quoted: " + std::string(table) + "." +
                 std::string(field));

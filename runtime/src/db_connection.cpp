@@ -72,6 +72,53 @@ void Connection::failFromClient(std::string_view context) {
     text += ": ";
     text += clientText(mysql_error(mysql.get()));
     fail(std::move(text));
+    noteError(mysql_errno(mysql.get()));
+}
+
+MysqlPtr openMysql(const ConnectParams& params, std::string* error) {
+    const auto failWith = [error](std::string text) {
+        if (error) *error = std::move(text);
+        return MysqlPtr();
+    };
+    State* s = state();
+    if (!s || !s->libraryReady()) return failWith("the MySQL client library did not start");
+
+    // The handshake already carries these names, so they go in the connection's code page.
+    const auto user = gbk::fromUtf8(params.user);
+    const auto password = gbk::fromUtf8(params.password);
+    const auto database = gbk::fromUtf8(params.database);
+    if (!user || !password || !database) {
+        return failWith("cannot connect as " + describe(params) + ": the user, password " +
+                        "or database name holds a character that GBK lacks");
+    }
+
+    MysqlPtr opened(mysql_init(nullptr));
+    MYSQL* mysql = opened.get();
+    if (!mysql) return failWith("the MySQL client library is out of memory");
+
+    const unsigned noLocalFiles = 0;
+    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &params.connectTimeout);
+    mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &params.readTimeout);
+    mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &params.writeTimeout);
+    mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
+    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "gbk");
+    if (!params.socket.empty()) {
+        const unsigned protocol = MYSQL_PROTOCOL_SOCKET;
+        mysql_options(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    }
+
+    // Found rows: an UPDATE that writes a value a row already has still counts that row.
+    const char* host = params.socket.empty() ? orNull(params.host) : "localhost";
+    if (!mysql_real_connect(mysql, host, user->c_str(), orNull(*password), orNull(*database),
+                            params.port, orNull(params.socket), CLIENT_FOUND_ROWS)) {
+        return failWith("cannot connect as " + describe(params) + ": " +
+                        clientText(mysql_error(mysql)));
+    }
+    if (mysql_set_character_set(mysql, "gbk") != 0) {
+        return failWith("cannot set the character set gbk on the connection as " +
+                        describe(params) + ": " + clientText(mysql_error(mysql)));
+    }
+    return opened;
 }
 
 std::string clientText(const char* gbk) {
@@ -107,6 +154,17 @@ std::unique_ptr<ResultSet> takeResultSet(std::int32_t handle) {
 
 using detail::Connection;
 
+namespace {
+
+std::optional<unsigned> positiveNumber(const std::string& text) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value == 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
 std::optional<ConnectParams> paramsFromSettingsFile(const std::string& path) {
     const auto ini = IniFile::load(path);
     if (!ini) return std::nullopt;
@@ -117,62 +175,27 @@ std::optional<ConnectParams> paramsFromSettingsFile(const std::string& path) {
     params.database = ini->value(section, "database");
     params.user = ini->value(section, "user");
     params.password = ini->value(section, "password");
-    const std::string port = ini->value(section, "port");
-    unsigned value = 0;
-    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), value);
-    if (ec == std::errc() && end == port.data() + port.size() && value <= 65535) {
-        params.port = value;
+    if (const auto port = positiveNumber(ini->value(section, "port")); port && *port <= 65535) {
+        params.port = *port;
+    }
+    for (const auto& [key, seconds] : {std::pair{"connect_timeout", &params.connectTimeout},
+                                       std::pair{"read_timeout", &params.readTimeout},
+                                       std::pair{"write_timeout", &params.writeTimeout}}) {
+        if (const auto value = positiveNumber(ini->value(section, key))) *seconds = *value;
     }
     return params;
 }
 
 std::int32_t connect(const ConnectParams& params, std::string* error) {
-    const auto failWith = [error](std::string text) {
-        if (error) *error = std::move(text);
-        return 0;
-    };
-    detail::State* s = detail::state();
-    if (!s || !s->libraryReady()) return failWith("the MySQL client library did not start");
-
-    // The handshake already carries these names, so they go in the connection's code page.
-    const auto user = gbk::fromUtf8(params.user);
-    const auto password = gbk::fromUtf8(params.password);
-    const auto database = gbk::fromUtf8(params.database);
-    if (!user || !password || !database) {
-        return failWith("cannot connect as " + detail::describe(params) + ": the user, password " +
-                        "or database name holds a character that GBK lacks");
-    }
-
     auto connection = std::make_unique<Connection>();
-    connection->mysql.reset(mysql_init(nullptr));
-    MYSQL* mysql = connection->mysql.get();
-    if (!mysql) return failWith("the MySQL client library is out of memory");
-
-    const unsigned timeoutSeconds = 10;
-    const unsigned noLocalFiles = 0;
-    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeoutSeconds);
-    mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles);
-    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "gbk");
-    if (!params.socket.empty()) {
-        const unsigned protocol = MYSQL_PROTOCOL_SOCKET;
-        mysql_options(mysql, MYSQL_OPT_PROTOCOL, &protocol);
-    }
-
-    // Found rows: an UPDATE that writes a value a row already has still counts that row.
-    const char* host = params.socket.empty() ? detail::orNull(params.host) : "localhost";
-    if (!mysql_real_connect(mysql, host, user->c_str(), detail::orNull(*password),
-                            detail::orNull(*database), params.port, detail::orNull(params.socket),
-                            CLIENT_FOUND_ROWS)) {
-        return failWith("cannot connect as " + detail::describe(params) + ": " +
-                        detail::clientText(mysql_error(mysql)));
-    }
-    if (mysql_set_character_set(mysql, "gbk") != 0) {
-        return failWith("cannot set the character set gbk on the connection as " +
-                        detail::describe(params) + ": " + detail::clientText(mysql_error(mysql)));
-    }
+    connection->mysql = detail::openMysql(params, error);
+    if (!connection->mysql) return 0;
     connection->params = params;
     const std::int32_t handle = detail::addConnection(std::move(connection));
-    if (handle == 0) return failWith("the MySQL commands have ended");
+    if (handle == 0) {
+        if (error) *error = "the MySQL commands have ended";
+        return 0;
+    }
     if (error) error->clear();
     return handle;
 }

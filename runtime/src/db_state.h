@@ -2,6 +2,7 @@
 
 #include <mysql.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ struct Connection {
     std::int64_t affectedRows = 0;
     std::int64_t insertId = 0;
 
+    bool lost = false;      // the server dropped it, or it timed out: reopen before use
+    bool reachable = true;  // the last command reached the server
+    bool inTransaction = false;
+    bool transactionLost = false;  // lost with the connection: its commit and rollback fail
+    std::chrono::steady_clock::time_point retryAfter{};  // no reopen before this
+    std::string lossReason;
+
     // Starts a command: the error of the previous one no longer applies.
     void begin() { error.clear(); }
     // Starts a statement: its counts replace those of the previous one, 0 until it succeeds.
@@ -44,8 +52,35 @@ struct Connection {
         insertId = 0;
     }
     void fail(std::string text) { error = std::move(text); }
-    // The client library's error of this connection, in UTF-8.
+    // The client library's error of this connection, in UTF-8; notes a lost connection.
     void failFromClient(std::string_view context);
+    // Takes note when `clientErrorNumber` says that the server is out of reach.
+    void noteError(unsigned clientErrorNumber);
+    // Before a command that talks to the server: reopens a dropped connection where it may;
+    // false (with the reason kept) when the command cannot be sent.
+    bool prepareForServer();
+};
+
+// Opens a client connection with the module's options; nullptr with the reason in *error.
+MysqlPtr openMysql(const ConnectParams& params, std::string* error);
+
+// Brackets one command that talks to the server: clears the previous command's outcome, makes
+// the connection ready, and after the command tells the watchers when reachability changed.
+class ServerCommand {
+  public:
+    explicit ServerCommand(std::int32_t handle);
+    ~ServerCommand();
+    ServerCommand(const ServerCommand&) = delete;
+    ServerCommand& operator=(const ServerCommand&) = delete;
+
+    // The connection when the command may go to the server; nullptr otherwise.
+    Connection* connection() const { return ready_ ? connection_ : nullptr; }
+
+  private:
+    std::int32_t handle_;
+    Connection* connection_;
+    bool wasReachable_ = true;
+    bool ready_ = false;
 };
 
 struct ResultSet {

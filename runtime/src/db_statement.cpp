@@ -40,9 +40,9 @@ void keepCounts(Connection& c) {
 }  // namespace
 
 bool execute(std::int32_t connection, std::string_view sql) {
-    Connection* c = detail::findConnection(connection);
+    const detail::ServerCommand command(connection);
+    Connection* c = command.connection();
     if (!c) return false;
-    c->beginStatement();
     if (!run(*c, sql)) return false;
     MYSQL* mysql = c->mysql.get();
     if (mysql_field_count(mysql) > 0) {
@@ -69,9 +69,9 @@ std::int64_t lastInsertId(std::int32_t connection) {
 }
 
 std::int32_t query(std::int32_t connection, std::string_view sql) {
-    Connection* c = detail::findConnection(connection);
+    const detail::ServerCommand command(connection);
+    Connection* c = command.connection();
     if (!c) return 0;
-    c->beginStatement();
     if (!run(*c, sql)) return 0;
     MYSQL* mysql = c->mysql.get();
     auto set = std::make_unique<detail::ResultSet>();

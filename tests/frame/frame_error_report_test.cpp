@@ -378,8 +378,9 @@ TEST_F(FrameErrorReport, KeepsOneConnectionAndOpensItAgainWhenItDrops) {
     hostsupport::journal::clear();
     file("001_037_3");
     EXPECT_EQ(filedNumber("001_037_3"), "037_test_1_3");
-    EXPECT_EQ(calls("外部接口_连接数据库"), 1U);
-    EXPECT_FALSE(rt::db::isConnection(first)) << "the dropped connection is closed";
+    // The runtime opens the dropped connection again under its handle, so the host is not asked.
+    EXPECT_EQ(calls("外部接口_连接数据库"), 0U);
+    EXPECT_TRUE(rt::db::isConnection(first));
     EXPECT_EQ(otherConnections(db_).size(), 1U);
 }
 

@@ -177,6 +177,34 @@ TEST_F(HostQueriesTest, CommitKeepsWhatTheTransactionWrote) {
     EXPECT_EQ(begin(0, tables.c_str()), 0);
 }
 
+// Reopened in the middle, the rest of the transaction would be stored on its own, statement by
+// statement: a lost connection stays lost until the transaction is ended, and then comes back.
+TEST_F(HostQueriesTest, LostConnectionComesBackOnlyAfterItsTransactionEnds) {
+    struct Case {
+        const char* end;
+        bool commits;
+    };
+    const Case cases[] = {{"commit", true}, {"rollback", false}};
+    const std::int32_t killer = rt::db::connectLike(conn);
+    ASSERT_GT(killer, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        ASSERT_TRUE(db.exec("delete from cs_fj"));
+        const std::string id = single("select connection_id() as id", "id");
+        ASSERT_NE(begin(conn, "cs_fj"), 0);
+        ASSERT_NE(execute(conn, "insert into cs_fj (`id`) values (1)"), 0);
+        ASSERT_TRUE(rt::db::execute(killer, "KILL CONNECTION " + id)) << rt::db::lastError(killer);
+
+        EXPECT_EQ(execute(conn, "insert into cs_fj (`id`) values (2)"), 0);
+        // Neither could run on the lost connection, yet each ends the transaction.
+        EXPECT_EQ((c.commits ? commit : rollback)(conn, "cs_fj"), 0);
+        EXPECT_NE(execute(conn, "insert into cs_fj (`id`) values (3)"), 0)
+            << rt::db::lastError(conn);
+        EXPECT_EQ(single("select group_concat(`id`) as ids from cs_fj", "ids"), "3");
+    }
+    rt::db::disconnect(killer);
+}
+
 TEST_F(HostQueriesTest, AuditEntryOutlivesARollback) {
     ASSERT_NE(begin(conn, "cs_gl,cs_fj"), 0);
     auditReport(conn, "1001", "041", "00001", gbk("测试记录 T-1").c_str());

@@ -234,7 +234,7 @@ TEST_F(HostServicesTest, MessageAnswersZeroOnlyWhenConfirmed) {
     }
 }
 
-TEST_F(HostServicesTest, MessageWithoutItsTextNamesTheCodeOrIsNotShown) {
+TEST_F(HostServicesTest, MessageOfAnUnknownCodeNamesTheCode) {
     rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
     messageByCode(conn, "001_041_99999", gbk("补充").c_str());
     std::vector<rt::ui::ShownMessage> shown = rt::ui::shownMessages();
@@ -242,12 +242,29 @@ TEST_F(HostServicesTest, MessageWithoutItsTextNamesTheCodeOrIsNotShown) {
     EXPECT_NE(shown[0].text.find("001_041_99999"), std::string::npos);
     EXPECT_NE(shown[0].text.find("未定义的信息"), std::string::npos);
     EXPECT_NE(shown[0].text.find("补充"), std::string::npos);
+}
 
-    // Without a connection there is nothing to show, and that is no confirmation.
-    rt::ui::clearShownMessages();
-    rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
-    EXPECT_NE(messageByCode(0, "001_041_00005", ""), 0);
-    EXPECT_TRUE(rt::ui::shownMessages().empty());
+// A text that cannot be read still gives a box, which names the code and asks nothing.
+TEST_F(HostServicesTest, MessageWhoseTextCannotBeReadNamesTheCodeAndConfirmsNothing) {
+    struct Case {
+        const char* what;
+        bool connected;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no connection", false, "无法连接数据库，信息 001_035_00041 的内容无法读取。"},
+        {"no message table", true, "信息 001_035_00041 的内容无法从数据库读取。"},
+    };
+    ASSERT_TRUE(db.exec("rename table host_message to host_message_away"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::ui::clearShownMessages();
+        rt::ui::queueMessageAnswer(rt::ui::MessageAnswer::Ok);
+        EXPECT_NE(messageByCode(c.connected ? conn : 0, "001_035_00041", gbk("补充").c_str()), 0);
+        const std::vector<rt::ui::ShownMessage> shown = rt::ui::shownMessages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, std::string(c.says) + "\n补充");
+    }
 }
 
 TEST_F(HostServicesTest, AboutBoxShowsCaptionAndVersion) {

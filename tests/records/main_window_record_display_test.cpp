@@ -300,6 +300,29 @@ TEST_F(RecordsRecordDisplay, AttachmentsFillBothListsWithTheirIconsAndIds) {
     EXPECT_EQ(rt::ui::listRowCount(kFeedbackAttachments), 0);
 }
 
+// Left on show, the previous record would pass for the chosen one, and 打印测试内容 would print
+// it as such.
+TEST_F(RecordsRecordDisplay, RecordThatCannotBeReadEmptiesBothDocumentsAndAttachmentLists) {
+    const std::int32_t shown = insertRecord("CS-030", "NULL", rt::bytesOf("<p>上一条记录</p>"),
+                                            rt::bytesOf("<p>上一条反馈</p>"), 1, 1);
+    insertAttachment("CS-030", "测试附件", "报告.doc", "doc");
+    insertAttachment("CS-030", "反馈附件", "截图.png", "png");
+    const std::int32_t unreadable = insertRecord("CS-031", "NULL", rt::bytesOf("<p>选中的</p>"));
+    chooseRecord(shown);
+    ASSERT_EQ(rt::ui::text(kTestDocument), "上一条记录");
+    ASSERT_EQ(rt::ui::listRowCount(kFeedbackAttachments), 1);
+
+    ASSERT_TRUE(db_.exec("rename table cs_gl to cs_gl_away"));
+    chooseRecord(unreadable);
+
+    EXPECT_EQ(rt::ui::text(kTestDocument), "");
+    EXPECT_EQ(rt::ui::text(kFeedbackDocument), "");
+    EXPECT_EQ(rt::ui::editorViewSetting(kTestDocument), 1);
+    EXPECT_EQ(rt::ui::editorViewSetting(kFeedbackDocument), 1);
+    EXPECT_EQ(rt::ui::listRowCount(kTestAttachments), 0);
+    EXPECT_EQ(rt::ui::listRowCount(kFeedbackAttachments), 0);
+}
+
 TEST_F(RecordsRecordDisplay, OpeningWritesOnlyTheLastNameComponentIntoTheUserFolder) {
     struct Case {
         const char* stored;

@@ -167,7 +167,8 @@ TEST_F(DbConnection, ConnectsFromASettingsFile) {
 
     const std::string full = dir.path() + "/full.ini";
     std::ofstream(full) << "[other]\nhost=wrong\n[database]\nhost=db.example\nport=3307\n"
-                           "database=项目\nuser=tester\npassword=p w\n";
+                           "database=项目\nuser=tester\npassword=p w\nread_timeout=3\n"
+                           "connect_timeout=soon\n";
     const auto read = rt::db::paramsFromSettingsFile(full);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->host, "db.example");
@@ -176,6 +177,9 @@ TEST_F(DbConnection, ConnectsFromASettingsFile) {
     EXPECT_EQ(read->database, "项目");
     EXPECT_EQ(read->user, "tester");
     EXPECT_EQ(read->password, "p w");
+    EXPECT_EQ(read->readTimeout, 3u);
+    EXPECT_EQ(read->connectTimeout, rt::db::ConnectParams().connectTimeout) << "not a number";
+    EXPECT_EQ(read->writeTimeout, rt::db::ConnectParams().writeTimeout);
     EXPECT_FALSE(rt::db::paramsFromSettingsFile(dir.path() + "/missing.ini"));
 }
 

@@ -23,10 +23,16 @@ struct ConnectParams {
     std::string database;
     std::string user;
     std::string password;
+    // Seconds. A server that does not answer within them (stopped, hung, gone) is unreachable
+    // for that command: without these a stopped server would hold the window for good.
+    unsigned connectTimeout = 5;
+    unsigned readTimeout = 10;
+    unsigned writeTimeout = 10;
 };
 
 // Reads the [database] section of an INI settings file (host, port, socket, database, user,
-// password); nullopt when the file cannot be read.
+// password, connect_timeout, read_timeout, write_timeout); nullopt when the file cannot be
+// read.
 RT_API std::optional<ConnectParams> paramsFromSettingsFile(const std::string& path);
 
 // A connection with charset gbk, or 0. The reason of a failure goes to *error (never the
@@ -38,6 +44,28 @@ RT_API void disconnect(std::int32_t connection);
 RT_API bool isConnection(std::int32_t connection);
 // The last error text of the connection (UTF-8), empty when none.
 RT_API std::string lastError(std::int32_t connection);
+
+// A connection that the server dropped (or that timed out) keeps its handle and is opened again
+// by the next command, outside a transaction only: inside one, every command fails until
+// commit() or rollback() ends it, since the server has rolled back what came before. After a
+// failed reopen, or a timeout, commands fail at once for a short pause instead of each waiting.
+//
+// Whether the last command on the connection reached the server.
+RT_API bool reachable(std::int32_t connection);
+// Called after each command that could not reach the server, and after the first one that
+// reached it again. A watcher must not use the connection.
+using ReachabilityWatcher = std::function<void(std::int32_t connection, bool reachable)>;
+// A token > 0 for unwatchReachability.
+RT_API int watchReachability(ReachabilityWatcher watcher);
+RT_API void unwatchReachability(int token);
+
+// Transactions, which the connection keeps track of for the reopening above.
+RT_API bool beginTransaction(std::int32_t connection);
+// Both end the transaction whatever they answer; both answer false when the connection was
+// lost inside it, of which the server keeps nothing.
+RT_API bool commit(std::int32_t connection);
+RT_API bool rollback(std::int32_t connection);
+RT_API bool inTransaction(std::int32_t connection);
 
 // The text escaped for a quoted string literal, through the client library on the gbk
 // connection; nullopt when the text has a character GBK lacks or the handle is not a connection.

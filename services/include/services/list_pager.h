@@ -62,6 +62,8 @@ class ListPager {
     void setPageButtonsEnabled(bool enabled);
     // The bar of a query without rows, with the single combo entry "0".
     void showNoRows();
+    // "0/0" and 0 rows, or "-" for both while the database cannot be reached.
+    void showNoPages();
     // A loading operation found no rows.
     void showEmptyAnswer(std::string_view code);
     // After a failed turn the host may have emptied the list.
