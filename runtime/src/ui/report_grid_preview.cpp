@@ -100,7 +100,8 @@ class PagesView : public QWidget {
 
 class PreviewDialog : public QDialog {
   public:
-    explicit PreviewDialog(std::shared_ptr<const GridModel> model) : model_(std::move(model)) {
+    PreviewDialog(std::shared_ptr<const GridModel> model, QWidget* parent)
+        : QDialog(parent), model_(std::move(model)) {
         setObjectName(QStringLiteral("打印预览"));
         setWindowTitle(QStringLiteral("打印预览"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -186,7 +187,8 @@ QPointer<PreviewDialog>& lastPreview() {
 
 bool openGridPreview(std::shared_ptr<const GridModel> model) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-    auto* dialog = new PreviewDialog(std::move(model));
+    // Under a modal window only its own windows take input: the preview becomes one of them.
+    auto* dialog = new PreviewDialog(std::move(model), QApplication::activeModalWidget());
     lastPreview() = dialog;
     dialog->show();
     dialog->raise();
