@@ -2,8 +2,10 @@
 
 #include "forms/formula_column_window_units.h"
 #include "forms/print_settings_window_units.h"
+#include "forms/report_grid_window_units.h"
 #include "forms/window_ids.h"
 #include "printing/formula_columns.h"
+#include "printing/preview_watch.h"
 #include "printing/print_preview_start.h"
 #include "printing/print_settings_window.h"
 #include "runtime/ui/controls.h"
@@ -65,6 +67,7 @@ void BindPrintingEvents() {
     bindFormulaWindow<forms::AddFormulaColumnWindow>(prepareAddWindow, AddFormulaColumn);
     bindFormulaWindow<forms::EditFormulaColumnWindow>(LoadFormulaColumnForEdit,
                                                       ModifyFormulaColumn);
+    on(forms::ReportGridWindow, forms::report_grid_window::时钟1, Event::Timer, WatchPreviewWindow);
 }
 
 }  // namespace testmanage

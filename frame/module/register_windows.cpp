@@ -26,6 +26,7 @@ void registerWindows() {
     rt::ui::registerWindow(forms::moduleSettingsWindowDefinition());
     BindModuleSettingsWindowEvents();
     rt::ui::registerWindow(forms::printSettingsWindowDefinition());
+    rt::ui::registerWindow(forms::reportGridWindowDefinition());
     rt::ui::registerWindow(forms::addFormulaColumnWindowDefinition());
     rt::ui::registerWindow(forms::editFormulaColumnWindowDefinition());
     BindPrintingEvents();

@@ -221,8 +221,10 @@ TEST_F(PrintingSettingsWindow, TheTwentyTwoValuesSurviveAReopening) {
     rt::ui::setChecked(units::保存配置, true);
     tickColumns({0});
     userClick("打印预览");
-    // The engine is not built: its entry says so and the window stays.
-    EXPECT_EQ(messageTexts(), std::vector<std::string>{"打印预览尚未实现。"});
+    // ReportGridWindow is not registered in this suite: the engine stops at its template and
+    // closes the settings window.
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"找不到打印表格模板！"});
+    EXPECT_FALSE(rt::ui::isLoaded(kSettingsWindow));
 
     const std::vector<std::pair<const char*, std::string>> expected = {
         {"ID", "1"},           {"标题", "测试报告"},   {"页眉", "左|中|右"},

@@ -13,6 +13,7 @@ rt::ui::WindowDef feedbackWindowDefinition();
 rt::ui::WindowDef projectSettingsWindowDefinition();
 rt::ui::WindowDef moduleSettingsWindowDefinition();
 rt::ui::WindowDef printSettingsWindowDefinition();
+rt::ui::WindowDef reportGridWindowDefinition();
 rt::ui::WindowDef addFormulaColumnWindowDefinition();
 rt::ui::WindowDef editFormulaColumnWindowDefinition();
 

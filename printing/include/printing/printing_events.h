@@ -2,7 +2,7 @@
 
 namespace testmanage {
 
-// The handlers of PrintSettingsWindow and of the two formula windows.
+// The handlers of PrintSettingsWindow, of the two formula windows and of ReportGridWindow.
 void BindPrintingEvents();
 
 }  // namespace testmanage

@@ -1,33 +1,6 @@
 #include "control_factory.h"
 
-#include <QFrame>
-#include <QPointer>
-
-#include "qt_values.h"
-
 namespace rt::ui::detail {
-
-namespace {
-
-// Stands in for the kinds whose own work has not come yet, so their windows still load.
-class PlaceholderControl : public Control {
-  public:
-    PlaceholderControl(LiveWindow& window, const UnitDef& unit, QWidget* parent)
-        : Control(window, unit), frame_(new QFrame(parent)) {
-        frame_->setObjectName(qText(unit.name));
-        frame_->setFrameShape(QFrame::StyledPanel);
-    }
-    ~PlaceholderControl() override { delete frame_.data(); }
-    PlaceholderControl(const PlaceholderControl&) = delete;
-    PlaceholderControl& operator=(const PlaceholderControl&) = delete;
-
-    QWidget* widget() override { return frame_; }
-
-  private:
-    QPointer<QFrame> frame_;
-};
-
-}  // namespace
 
 KindInfo kindInfo(ControlKind kind) {
     switch (kind) {
@@ -82,7 +55,7 @@ KindInfo kindInfo(ControlKind kind) {
         case ControlKind::DocumentEditor:
             return documentEditorKind();
         case ControlKind::ReportGrid:
-            return {"ReportGrid", makeControl<PlaceholderControl>, {}};
+            return reportGridKind();
     }
     return {};
 }

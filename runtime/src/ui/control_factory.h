@@ -49,8 +49,7 @@ KindInfo menuItemKind();
 KindInfo commonDialogKind();
 KindInfo timerKind();
 KindInfo documentEditorKind();
-// The report grid comes with its own work; until then the factory builds a placeholder panel
-// for it.
+KindInfo reportGridKind();
 
 // A maker of nullptr for a value outside the enumeration.
 KindInfo kindInfo(ControlKind kind);

@@ -120,6 +120,15 @@ void listUserChoose(ControlRef ref, int row) {
     if (auto* list = findAs<ReportListControl>(ref)) list->userChoose(row);
 }
 
+bool isReportList(ControlRef ref) {
+    return findAs<ReportListControl>(ref) != nullptr;
+}
+
+bool listHasCheckBoxes(ControlRef ref) {
+    ReportModel* model = modelOf(ref);
+    return model != nullptr && model->checkBoxes();
+}
+
 void listSetCheckBoxes(ControlRef ref, bool on) {
     if (ReportModel* model = modelOf(ref)) model->setCheckBoxes(on);
 }

@@ -44,7 +44,10 @@ RT_API void listSetCurrentRow(ControlRef ref, int row);
 // also for the row already chosen. Nothing for a row that does not exist.
 RT_API void listUserChoose(ControlRef ref, int row);
 
+// Whether the control is a report list view at all.
+RT_API bool isReportList(ControlRef ref);
 RT_API void listSetCheckBoxes(ControlRef ref, bool on);
+RT_API bool listHasCheckBoxes(ControlRef ref);
 RT_API bool listRowChecked(ControlRef ref, int row);
 RT_API void listSetRowChecked(ControlRef ref, int row, bool checked);
 RT_API std::vector<int> listCheckedRows(ControlRef ref);
