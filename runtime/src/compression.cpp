@@ -85,15 +85,31 @@ std::size_t deflatedSize(std::span<const std::uint8_t> bytes, int strategy) {
 
 Coding codingOf(std::span<const std::uint8_t> chunk) {
     if (chunk.size() < kSmallestChosen) return Coding::Deflate;
-    std::array<std::uint64_t, 256> counts{};
-    for (const std::uint8_t byte : chunk)
-        ++counts[byte];
+    // Four tables, so that a run of one byte value does not wait on its own count.
+    std::array<std::array<std::uint32_t, 256>, 4> counts{};
+    std::size_t at = 0;
+    for (; at + 4 <= chunk.size(); at += 4) {
+        ++counts[0][chunk[at]];
+        ++counts[1][chunk[at + 1]];
+        ++counts[2][chunk[at + 2]];
+        ++counts[3][chunk[at + 3]];
+    }
+    for (; at < chunk.size(); ++at)
+        ++counts[0][chunk[at]];
     std::uint64_t squares = 0;
-    for (const std::uint64_t count : counts)
+    std::uint64_t values = 0;
+    for (std::size_t value = 0; value < 256; ++value) {
+        const std::uint64_t count = std::uint64_t{counts[0][value]} + counts[1][value] +
+                                    counts[2][value] + counts[3][value];
         squares += count * count;
+        values += count != 0 ? 1 : 0;
+    }
     // Within 1/256 of the sum of squares of evenly spread bytes: over 7.99 bits a byte.
     const std::uint64_t n = chunk.size();
     if (squares * 256 * 256 <= n * n * 257) return Coding::Stored;
+    // Bytes spread unevenly over their values (text, markup) are deflated without asking; only
+    // where they spread evenly over a few values (base64, hex) may repeats be missing.
+    if (squares * values * 16 > n * n * 17) return Coding::Deflate;
     const std::span<const std::uint8_t> sample = chunk.first(kSample);
     const std::size_t searched = deflatedSize(sample, Z_DEFAULT_STRATEGY);
     const std::size_t counted = deflatedSize(sample, Z_HUFFMAN_ONLY);
