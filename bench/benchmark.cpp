@@ -19,6 +19,7 @@
 #include "runtime/db.h"
 #include "runtime/ui/events.h"
 #include "runtime/ui/windows.h"
+#include "save_steps.h"
 #include "window_steps.h"
 
 namespace {
@@ -139,8 +140,18 @@ bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& d
         operations.push_back(std::move(operation));
     for (Operation& operation : windowSteps.bigRecord())
         operations.push_back(std::move(operation));
-    std::erase_if(operations,
-                  [&](const Operation& operation) { return !chosen(options, operation.name); });
+    SaveSteps saveSteps(setting, params);
+    if (!saveSteps.ready()) std::cerr << database << ": the save step is left out\n";
+    for (Operation& operation : saveSteps.operations())
+        operations.push_back(std::move(operation));
+    // A detail goes with the step above it.
+    std::vector<Operation> kept;
+    bool stepChosen = false;
+    for (Operation& operation : operations) {
+        if (!operation.detail) stepChosen = chosen(options, operation.name);
+        if (stepChosen || chosen(options, operation.name)) kept.push_back(std::move(operation));
+    }
+    operations = std::move(kept);
     {
         Measurer measurer(module.handle(), admin.handle(), runs);
         if (!measurer.ready()) {
@@ -165,6 +176,7 @@ bool benchmarkDatabase(const rt::db::ConnectParams& server, const std::string& d
             testmanage::g_dbHandle = module.handle();
             steps.useConnections(module.handle(), admin.handle());
             windowSteps.useConnections(module.handle(), admin.handle());
+            saveSteps.useConnections(module.handle(), admin.handle());
             return true;
         };
         for (std::size_t i = 0; i < operations.size(); ++i) {

@@ -183,13 +183,15 @@ Measurement Measurer::measure(const Operation& operation) {
     double firstRunMs = 0;
     m.bytesReceived = received(
         [&] {
-            if (!capture_.start()) return false;
+            const bool capture = operation.captureStatements;
+            if (capture && !capture_.start()) return false;
             resetPeakMemory();
             const std::int64_t before = residentMemoryKb();
             const Clock::time_point start = Clock::now();
             const bool done = operation.run();
             firstRunMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             m.peakKb = std::max<std::int64_t>(0, peakMemoryKb() - before);
+            if (!capture) return done;
             const auto statements = capture_.stop(thread_);
             if (!statements) return false;
             m.statements = *statements;
@@ -198,7 +200,7 @@ Measurement Measurer::measure(const Operation& operation) {
         &ok);
     const auto pagesAfter = pageReads(admin_);
     if (pagesBefore && pagesAfter) m.pagesRead = *pagesAfter - *pagesBefore;
-    checkJournal(m);
+    if (operation.captureStatements) checkJournal(m);
     if (ok) checkPhysical(operation, m);
     rt::ui::processEvents();
     if (!ok) {

@@ -23,6 +23,9 @@ struct Operation {
     std::function<bool()> prepare;  // untimed, before every run of the step and of its floors
     std::function<bool()> run;      // the timed step; false when it did not do its job
     bool detail = false;            // a part of the step above, shown for where the time goes
+    // False for a step whose statements carry their blobs as long data: the general log cannot
+    // give those back, so there is no same-SQL floor to replay.
+    bool captureStatements = true;
     // The physical floor: hand-written statements that give the same rows as fast as the
     // server can, whatever the module sends. None for a step without SQL.
     std::function<bool(FloorAnswer&)> physical;

@@ -21,7 +21,9 @@
 #include "module/register_windows.h"
 #include "records/main_window_controller.h"
 #include "records/main_window_record_display.h"
+#include "rules/attachment_size.h"
 #include "runtime/bytes.h"
+#include "runtime/compression.h"
 #include "runtime/files.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/report_list.h"
@@ -167,6 +169,9 @@ int storeSaveAndOpen() {
     std::string sizeText;
     const std::size_t measured = peakAddedBy(
         [&] { sizeText = records::AttachmentSizeText(testmanage::g_pendingAttachments); });
+    // The bundle built whole and compressed, as measuring must give without building it.
+    const std::string bundleText = testmanage::rules::megabyteText(
+        rt::compression::compress(records::AttachmentBundle({content})).size(), 2);
     testmanage::g_pendingAttachments.clear();
     testmanage::g_pendingAttachments.shrink_to_fit();
     if (id <= 0) {
@@ -194,7 +199,7 @@ int storeSaveAndOpen() {
                  megabytes(openedPeak));
     bool whole = fileHash(saved) == expected;
     whole = opened.size() == 1 && fileHash(opened.front()) == expected && whole;
-    whole = sizeText == "50.02MB" && whole;
+    whole = sizeText == bundleText && sizeText.rfind("50", 0) == 0 && whole;
     if (!whole) std::fprintf(stderr, "a copy is not the attachment\n");
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer's quarantine and shadow memory make resident sizes say nothing here.

@@ -1,7 +1,10 @@
 // The compressed size of content given in pieces is that of compress() of the joined bytes,
 // however the content is cut.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <random>
 #include <span>
@@ -33,6 +36,24 @@ rt::Bytes documentBytes(std::size_t count) {
     }
     bytes.resize(count);
     return bytes;
+}
+
+// Letters of base64 in no order: an image as a document holds it.
+rt::Bytes base64Text(std::size_t count, unsigned seed) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::mt19937 generator(seed);
+    rt::Bytes bytes(count);
+    for (std::uint8_t& byte : bytes)
+        byte = static_cast<std::uint8_t>(kDigits[generator() % 64]);
+    return bytes;
+}
+
+rt::Bytes joined(const std::vector<rt::Bytes>& parts) {
+    rt::Bytes all;
+    for (const rt::Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 // `content` cut at the given offsets.
@@ -82,6 +103,67 @@ TEST(CompressionSize, IsTheSizeOfTheJoinedContentCompressed) {
             joined.insert(joined.end(), piece.begin(), piece.end());
         EXPECT_EQ(rt::compression::compressedSize(c.pieces),
                   rt::compression::compress(joined).size());
+    }
+}
+
+// Chunks that are stored, coded by frequency only or deflated, one after the other, and a cut
+// that falls inside a chunk: the content comes back whole and the size is the same however cut.
+TEST(CompressionSize, ChunksOfEveryCodingRoundTripAndMeasureAlike) {
+    const std::size_t mebibyte = 1048576;
+    const rt::Bytes content =
+        joined({randomBytes(mebibyte + mebibyte / 2, 3), base64Text(mebibyte + mebibyte / 4, 4),
+                documentBytes(1500000), randomBytes(300000, 5), rt::Bytes(mebibyte, 0),
+                randomBytes(2 * mebibyte, 6), base64Text(mebibyte, 7)});
+    const rt::Bytes packed = rt::compression::compress(content);
+    ASSERT_FALSE(packed.empty());
+    EXPECT_LT(packed.size(), content.size());
+    EXPECT_EQ(rt::compression::decompress(packed), content);
+    const std::vector<Pieces> cuts = {cut(content, {}), every(content, 65537),
+                                      cut(content, {1, 1048575, 1048577, 3000000, 7000001})};
+    for (const Pieces& pieces : cuts)
+        EXPECT_EQ(rt::compression::compressedSize(pieces), packed.size());
+}
+
+template <class Run>
+double fastestMs(Run run) {
+    double fastest = 1e9;
+    for (int i = 0; i < 2; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(run());
+        fastest = std::min(fastest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
+    }
+    return fastest;
+}
+
+// Evenly spread bytes (packed video, archives) and base64 text hold no repeats worth the search
+// that takes deflate its time: they are measured in a fraction of a full deflate's time, and no
+// larger.
+TEST(CompressionSize, SkipsTheSearchForRepeatsThatAreNotThere) {
+    const rt::Bytes random = randomBytes(8 * 1048576, 8);
+    const rt::Bytes base64 = base64Text(8 * 1048576, 9);
+    const struct {
+        const char* name;
+        const rt::Bytes* content;
+        double share;
+    } cases[] = {{"random bytes", &random, 0.25}, {"base64 text", &base64, 0.6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t size = 0;
+        const double measured = fastestMs([&] {
+            size = rt::compression::compressedSize({std::span<const std::uint8_t>(*c.content)});
+            return size > 0;
+        });
+        uLongf deflated = 0;
+        const double full = fastestMs([&] {
+            deflated = compressBound(static_cast<uLong>(c.content->size()));
+            rt::Bytes out(deflated);
+            return compress2(out.data(), &deflated, c.content->data(),
+                             static_cast<uLong>(c.content->size()), Z_DEFAULT_COMPRESSION) == Z_OK;
+        });
+        EXPECT_LT(measured, full * c.share) << measured << " ms against " << full << " ms";
+        EXPECT_LE(size, deflated + 8);
     }
 }
 
