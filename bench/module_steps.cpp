@@ -18,6 +18,14 @@
 namespace tmbench {
 namespace {
 
+// A literal the bench writes itself (codes of its own data); appended piece by piece, as GCC 12
+// at -O3 misreads a chain of + on short literals.
+std::string quoted(const std::string& text) {
+    std::string literal = "'";
+    literal.append(text).append("'");
+    return literal;
+}
+
 constexpr const char* kAllRecords = "select * from cs_gl";
 
 std::optional<std::int32_t> idOf(std::int32_t connection, const std::string& sql) {
@@ -162,9 +170,9 @@ std::vector<Operation> ModuleSteps::deletion() {
         "ModifyModule renumbering (big module)", [this] { return prepareRenumbering(); },
         [this] { return renumberBigModule(); });
     renumber.physical = [this](FloorAnswer& answer) {
-        const std::string module = "'" + setting_.bigModule + "'";
-        const std::string project = "'" + setting_.bigProject + "'";
-        const std::string renamed = "'" + renumberedModule() + "'";
+        const std::string module = quoted(setting_.bigModule);
+        const std::string project = quoted(setting_.bigProject);
+        const std::string renamed = quoted(renumberedModule());
         return floors::runStatements(
             setting_.connection,
             {"START TRANSACTION",
@@ -181,8 +189,8 @@ std::vector<Operation> ModuleSteps::deletion() {
         "DeleteModules (big module)", [this] { return restoreBigModule(); },
         [this] { return deleteBigModule(); });
     remove.physical = [this](FloorAnswer& answer) {
-        const std::string module = "'" + setting_.bigModule + "'";
-        const std::string project = "'" + setting_.bigProject + "'";
+        const std::string module = quoted(setting_.bigModule);
+        const std::string project = quoted(setting_.bigProject);
         return floors::runStatements(
             setting_.connection,
             {"START TRANSACTION",
@@ -292,9 +300,9 @@ bool ModuleSteps::nextNumber() {
 }
 
 bool ModuleSteps::restoreBigModule() {
-    const std::string module = "'" + setting_.bigModule + "'";
-    const std::string project = "'" + setting_.bigProject + "'";
-    const std::string renamed = "'" + renumberedModule() + "'";
+    const std::string module = quoted(setting_.bigModule);
+    const std::string project = quoted(setting_.bigProject);
+    const std::string renamed = quoted(renumberedModule());
     const std::int32_t c = setting_.admin;
     // Also the rows a renumbering left under the new number.
     return run(c, "DELETE FROM `cs_fj` WHERE `模块`=" + renamed + " AND `项目`=" + project) &&
@@ -313,7 +321,7 @@ bool ModuleSteps::restoreBigModule() {
 }
 
 bool ModuleSteps::prepareRenumbering() {
-    const std::string project = "'" + setting_.bigProject + "'";
+    const std::string project = quoted(setting_.bigProject);
     const std::int32_t c = setting_.admin;
     if (!restoreBigModule()) return false;
     namespace units = testmanage::forms::module_settings_window;

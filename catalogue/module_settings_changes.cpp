@@ -112,10 +112,17 @@ std::optional<std::string> moveReference(const Reference& reference, const Modul
     const std::optional<std::string> newModule = rt::db::quote(g_dbHandle, to.module);
     const std::optional<std::string> newProject = rt::db::quote(g_dbHandle, to.project);
     if (!oldModule || !oldProject || !newModule || !newProject) return std::nullopt;
-    const std::string m = "`" + std::string(reference.moduleColumn) + "`";
-    const std::string p = "`" + std::string(reference.projectColumn) + "`";
-    return "update " + std::string(reference.table) + " set " + m + "=" + *newModule + "," + p +
-           "=" + *newProject + " where " + m + "=" + *oldModule + " and " + p + "=" + *oldProject;
+    // Appended piece by piece: GCC 12 at -O3 misreads chains of + on short literals.
+    std::string m = "`";
+    m.append(reference.moduleColumn).append("`");
+    std::string p = "`";
+    p.append(reference.projectColumn).append("`");
+    std::string sql = "update ";
+    sql.append(reference.table).append(" set ").append(m).append("=").append(*newModule);
+    sql.append(",").append(p).append("=").append(*newProject);
+    sql.append(" where ").append(m).append("=").append(*oldModule);
+    sql.append(" and ").append(p).append("=").append(*oldProject);
+    return sql;
 }
 
 void finishChange(const ModuleSettingsController& c, std::string_view code) {

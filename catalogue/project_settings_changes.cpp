@@ -95,9 +95,13 @@ std::optional<std::string> moveReference(const Reference& reference, std::string
     const std::optional<std::string> oldLiteral = rt::db::quote(g_dbHandle, from);
     const std::optional<std::string> newLiteral = rt::db::quote(g_dbHandle, to);
     if (!oldLiteral || !newLiteral) return std::nullopt;
-    const std::string column = "`" + std::string(reference.column) + "`";
-    return "update " + std::string(reference.table) + " set " + column + "=" + *newLiteral +
-           " where " + column + "=" + *oldLiteral;
+    // Appended piece by piece: GCC 12 at -O3 misreads chains of + on short literals.
+    std::string column = "`";
+    column.append(reference.column).append("`");
+    std::string sql = "update ";
+    sql.append(reference.table).append(" set ").append(column).append("=").append(*newLiteral);
+    sql.append(" where ").append(column).append("=").append(*oldLiteral);
+    return sql;
 }
 
 // After a change: the form closed, the lists reloaded here and in the main window.

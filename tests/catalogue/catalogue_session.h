@@ -127,7 +127,10 @@ class CatalogueTest : public records_session::ModuleSessionTest {
     }
 
     std::int64_t idOf(const std::string& table, const std::string& where) {
-        return std::stoll("0" + db_.scalar("select id from " + table + " where " + where));
+        std::string sql = "select id from ";
+        sql.append(table).append(" where ").append(where);
+        const std::string id = db_.scalar(sql);
+        return id.empty() ? 0 : std::stoll(id);
     }
 
     // The user chooses the list row of that record.

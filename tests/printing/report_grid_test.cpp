@@ -128,7 +128,7 @@ TEST_F(ReportGridTest, FooterRowsEveryRowsPerPageAndByPageHeight) {
     // By height on the 97 x 151 mm paper that will print: 16 rows a page, not the template's 53.
     std::vector<std::vector<std::string>> many;
     for (int i = 1; i <= 40; ++i)
-        many.push_back({"R" + std::to_string(i), "x", "1", "1"});
+        many.push_back({std::string("R").append(std::to_string(i)), "x", "1", "1"});
     fillList(many);
     open();
     o.rowsPerPage = 0;
