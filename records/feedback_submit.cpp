@@ -11,6 +11,7 @@
 #include "frame/staff_name.h"
 #include "frame/trace.h"
 #include "records/feedback_window_controller.h"
+#include "records/nothing_saved.h"
 #include "runtime/bytes.h"
 #include "runtime/db.h"
 #include "runtime/text.h"
@@ -165,7 +166,10 @@ void FeedbackWindowController::SubmitFeedback() {
 
     columns.serverTime = host::querySingle(g_dbHandle, "select now()", "now()");
     reportLocation(kCode);
-    if (columns.serverTime == host::kWrong) return;
+    if (columns.serverTime == host::kWrong) {
+        records::TellNothingSaved();
+        return;
+    }
 
     // Attachment rows without their record's keys would belong to no record.
     const std::optional<RecordKeys> keys = readRecordKeys(recordId);

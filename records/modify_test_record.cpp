@@ -11,6 +11,7 @@
 #include "frame/staff_name.h"
 #include "frame/trace.h"
 #include "records/attachment_files.h"
+#include "records/nothing_saved.h"
 #include "records/submit_window_controller.h"
 #include "runtime/db.h"
 #include "runtime/ui/controls.h"
@@ -197,7 +198,10 @@ void SubmitWindowController::SaveRecordChanges() {
         host::queryRecordSet(g_dbHandle, "select `模块编号`,`所属项目` from `cs_mklb` where `id`=" +
                                              std::to_string(chosenModuleId)));
     reportLocation(kSaveCode);
-    if (!module.valid()) return;
+    if (!module.valid()) {
+        records::TellNothingSaved();
+        return;
+    }
     // Attachments stored under no module would be found by no cascade.
     if (rt::db::atEnd(module.handle())) {
         module.reset();

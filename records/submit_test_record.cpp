@@ -10,6 +10,7 @@
 #include "frame/module_state.h"
 #include "frame/staff_name.h"
 #include "frame/trace.h"
+#include "records/nothing_saved.h"
 #include "records/submit_window_controller.h"
 #include "runtime/db.h"
 #include "runtime/ui/controls.h"
@@ -91,7 +92,10 @@ std::optional<std::pair<std::string, std::string>> moduleOf(std::int32_t moduleI
         g_dbHandle,
         "select `模块编号`,`所属项目` from `cs_mklb` where `id`=" + std::to_string(moduleId)));
     reportLocation(kCode);
-    if (!set.valid()) return std::nullopt;
+    if (!set.valid()) {
+        records::TellNothingSaved();
+        return std::nullopt;
+    }
     if (rt::db::rowCount(set.handle()) <= 0) {
         set.reset();
         message("001_041_00011");
@@ -180,7 +184,10 @@ void SubmitWindowController::SubmitTestRecord() {
 
     values.time = host::querySingle(g_dbHandle, "select now()", "now()");
     reportLocation(kCode);
-    if (values.time == host::kWrong) return;
+    if (values.time == host::kWrong) {
+        records::TellNothingSaved();
+        return;
+    }
     const auto module = moduleOf(chosenModuleId);
     if (!module) return;
     values.moduleCode = module->first;

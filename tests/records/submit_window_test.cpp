@@ -235,6 +235,23 @@ TEST_F(RecordsSubmitWindow, StopsBeforeStoringWhatCannotBeStored) {
     EXPECT_TRUE(rt::ui::isLoaded(kWindow));
 }
 
+// The database answers nothing the save needs: the user hears that nothing was stored.
+TEST_F(RecordsSubmitWindow, ASaveThatCannotReadWhatItNeedsSaysNothingWasStored) {
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    pickModule(kStockModule);
+    pickTestType(kInterfaceTest);
+    write("kept");
+    ASSERT_TRUE(db_.exec("rename table cs_mklb to cs_mklb_away"));
+    rt::ui::clearShownMessages();
+    records_session::clearJournals();
+    submit();
+    ASSERT_TRUE(db_.exec("rename table cs_mklb_away to cs_mklb"));
+    ASSERT_EQ(rt::ui::shownMessages().size(), 1U);
+    EXPECT_NE(rt::ui::shownMessages()[0].text.find("没有保存任何内容"), std::string::npos);
+    EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_开始事务").empty());
+    EXPECT_TRUE(rt::ui::isLoaded(kWindow));
+}
+
 // Each failure inside the transaction: its message, a rollback, both tables as before, and the
 // window still open with the document and the pending attachments.
 TEST_F(RecordsSubmitWindow, AFailureInsideTheSaveLeavesNothingAndKeepsTheWindow) {
