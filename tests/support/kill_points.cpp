@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/codec.h"
@@ -18,11 +19,17 @@ std::string quotedName(const std::string& name) {
     return "`" + name + "`";
 }
 
-// The column as the digest takes it: times only as set or unset.
+// The column as the digest takes it: times, typed or kept as the text of "select now()", only
+// as set or unset.
 std::string digestTerm(const std::string& column, const std::string& type) {
     const std::string name = quotedName(column);
     if (type == "datetime" || type == "timestamp" || type == "date" || type == "time")
         return "isnull(" + name + ")";
+    if (type == "varchar" || type == "char") {
+        return "isnull(" + name + "),if(" + name +
+               " regexp '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$', 'time', " +
+               name + ")";
+    }
     return "isnull(" + name + ")," + name;
 }
 
@@ -175,7 +182,10 @@ void expectAllOrNothing(const std::string& path, const std::vector<KillPoint>& t
         std::string command = row.command;
         for (char& ch : command)
             if (ch == '\n' || ch == '\r') ch = ' ';
-        if (command.size() > 70) command.resize(70);
+        std::size_t end = std::min<std::size_t>(command.size(), 70);
+        while (end > 0 && end < command.size() && (command[end] & 0xC0) == 0x80)
+            --end;
+        command.resize(end);
         std::printf("  %3d %-6s %-10s %s\n", row.statement,
                     row.moment == ServerCut::Moment::Before ? "before" : "after",
                     row.outcome.starts_with("in between") ? "HALF" : row.outcome.c_str() + 3,

@@ -23,8 +23,8 @@ struct KillPoint {
 // the statements it sends; then, for every statement and both moments, the tables are put back,
 // the path runs again with the server cut at that statement, and every table of the database
 // (but the host's audit log) is compared with the state before and with the state the whole run
-// left. Times compare only as set or unset, and auto-increment ids not at all: both differ from
-// run to run.
+// left. Times (typed, or as the text of a time) compare only as set or unset, and auto-increment
+// ids not at all: both differ from run to run.
 class KillPointTable {
   public:
     // Sets the scene of a run on the module's connection, opened afresh through the cut for
