@@ -131,6 +131,10 @@ bool KillPointTable::runOnce(const Prepare& prepare, const Path& path, int cutAt
     cut_.arm(cutAt, moment);
     path();
     const bool cutAsArmed = cutAt == 0 || cut_.hasCut();
+    if (server_ != nullptr && cut_.hasCut() && !(server_->start() && db_.reconnect())) {
+        ADD_FAILURE() << "the server killed at statement " << cutAt << " does not start again";
+        return false;
+    }
     if (!cut_.restart()) {
         ADD_FAILURE() << "the server did not end the cut sessions";
         return false;
@@ -142,7 +146,15 @@ bool KillPointTable::runOnce(const Prepare& prepare, const Path& path, int cutAt
     return true;
 }
 
-std::vector<KillPoint> KillPointTable::run(const Prepare& prepare, const Path& path) {
+void KillPointTable::dieWith(PrivateServer& server) {
+    server_ = &server;
+    cut_.setAtCut([&server] {
+        if (!server.kill()) ADD_FAILURE() << "the server did not die at the cut";
+    });
+}
+
+std::vector<KillPoint> KillPointTable::run(const Prepare& prepare, const Path& path,
+                                           const Rows& rows) {
     if (!ready_) {
         ADD_FAILURE() << "the kill-point table has no scene";
         return {};
@@ -162,6 +174,7 @@ std::vector<KillPoint> KillPointTable::run(const Prepare& prepare, const Path& p
             row.statement = statement;
             row.moment = moment;
             row.command = rt::gbk::toUtf8Lenient(commands[statement - 1]);
+            if (rows && !rows(statement, moment, row.command)) continue;
             if (!runOnce(prepare, path, statement, moment)) return {};
             const std::map<std::string, std::string> got = digests();
             if (got.empty()) return {};

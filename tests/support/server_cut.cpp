@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -144,6 +145,11 @@ std::vector<std::string> ServerCut::commandTexts() const {
 bool ServerCut::hasCut() const {
     std::lock_guard lock(mutex_);
     return cut_;
+}
+
+void ServerCut::setAtCut(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    atCut_ = std::move(action);
 }
 
 bool ServerCut::restart() {
@@ -306,8 +312,10 @@ void ServerCut::fromServer(Link& link) {
 }
 
 void ServerCut::cutAll() {
+    // A server that died ends no session: the one started after it knows none of them.
+    if (atCut_) atCut_();
     for (Link* link : links_) {
-        if (link->session >= 0) cutSessions_.push_back(link->session);
+        if (link->session >= 0 && !atCut_) cutSessions_.push_back(link->session);
         ::shutdown(link->client, SHUT_RDWR);
         ::close(link->client);
         ::close(link->server);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/private_server.h"
 #include "testsupport/server_cut.h"
 #include "testsupport/test_database.h"
 
@@ -41,8 +42,16 @@ class KillPointTable {
     bool ready() const { return ready_; }
     ServerCut& cut() { return cut_; }
 
+    // Which rows to run; all without one.
+    using Rows =
+        std::function<bool(int statement, ServerCut::Moment moment, const std::string& command)>;
+
+    // At each cut the server itself dies by SIGKILL, and is started again after the run: for
+    // the few rows a test can afford at a restart's cost. `server` is the one of `db`.
+    void dieWith(PrivateServer& server);
+
     // Empty, with the test failed, when the whole run changes nothing or a run cannot be set.
-    std::vector<KillPoint> run(const Prepare& prepare, const Path& path);
+    std::vector<KillPoint> run(const Prepare& prepare, const Path& path, const Rows& rows = {});
 
   private:
     std::map<std::string, std::string> digests();
@@ -55,6 +64,7 @@ class KillPointTable {
     std::string digestQuery_;
     std::map<std::string, std::string> scene_;
     std::int32_t module_ = 0;
+    PrivateServer* server_ = nullptr;
     bool ready_ = false;
 };
 

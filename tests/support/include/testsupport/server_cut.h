@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +37,8 @@ class ServerCut {
     // The commands counted since arm(), as short texts ("query: select …", "execute", …).
     std::vector<std::string> commandTexts() const;
     bool hasCut() const;
+    // Runs at each cut before the connections close: a test that kills the server itself there.
+    void setAtCut(std::function<void()> action);
     // Accepts connections again once the server has ended every session of the cut ones, so
     // that what the test reads next is what the server kept. False when it did not end them in
     // time.
@@ -60,6 +63,7 @@ class ServerCut {
     std::vector<Link*> links_;
     std::vector<std::int64_t> cutSessions_;
     std::vector<std::string> texts_;
+    std::function<void()> atCut_;
     int armedAt_ = 0;
     Moment moment_ = Moment::Before;
     bool refusing_ = false;
