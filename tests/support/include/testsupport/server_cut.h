@@ -15,7 +15,8 @@ namespace testsupport {
 // and every command a client sends is counted. Armed at n, it cuts every connection at the nth
 // command and refuses new ones until restart(): what a client sees when the server dies at that
 // statement, while the server rolls back whatever the dead connections left open, as its crash
-// recovery would. The suite shares one server, so the server itself is never stopped.
+// recovery would. The suite shares one server, which stays up; a test with a server of its own
+// can kill that one at the cut as well (setAtCut).
 class ServerCut {
   public:
     // Before: the nth command never reaches the server. After: the server gets it and runs it,
