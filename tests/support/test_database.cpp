@@ -138,6 +138,18 @@ bool TestDatabase::setUp() {
     return true;
 }
 
+bool TestDatabase::reconnect() {
+    rt::db::disconnect(connection_);
+    rt::db::disconnect(admin_);
+    rt::db::ConnectParams adminParams = params_;
+    adminParams.database.clear();
+    std::string error;
+    admin_ = rt::db::connect(adminParams, &error);
+    connection_ = admin_ != 0 ? rt::db::connect(params_, &error) : 0;
+    if (connection_ == 0) ADD_FAILURE() << "cannot reach the test server again: " << error;
+    return connection_ != 0;
+}
+
 TestDatabase::~TestDatabase() {
     rt::db::disconnect(connection_);
     if (admin_ && !name_.empty() &&

@@ -28,6 +28,9 @@ class TestDatabase {
     const std::string& name() const { return name_; }
     const rt::db::ConnectParams& params() const { return params_; }
 
+    // Opens both connections again, after the server was restarted under them.
+    bool reconnect();
+
     // Runs a statement on connection(); a failure fails the current test with the server's
     // reason.
     bool exec(std::string_view sql);
