@@ -33,7 +33,7 @@ bool startsWithNoCase(QByteArrayView text, qsizetype at, QByteArrayView prefix) 
 
 // Elements that hold nothing, so they end where they start.
 bool isEmptyElement(const std::string& name) {
-    return name == "br" || name == "img" || name == "hr" || name == "meta";
+    return name == "br" || name == "img" || name == "hr";
 }
 
 // Elements whose content the reader may take as raw text.
@@ -150,7 +150,6 @@ class Measure {
             end += 2;
         }
         countOpensIn(at_, end);
-        addMarkup(end - at_);
         at_ = end;
     }
 
