@@ -254,7 +254,7 @@ std::string sizeText(const std::vector<rt::Bytes>& contents) {
             appendUint32Le(bundle, content.size());
             bundle.insert(bundle.end(), content.begin(), content.end());
         }
-        length = static_cast<double>(rt::compression::compress(bundle).size());
+        length = static_cast<double>(rt::compression::compressedSize({bundle}));
     }
     return rt::text::fromNumber(rt::text::round(length / 1048576.0, 2)) + "MB";
 }

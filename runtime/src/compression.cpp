@@ -12,8 +12,8 @@ namespace {
 
 constexpr char kMagic[4] = {'T', 'M', 'Z', '1'};
 constexpr std::size_t kHeaderSize = sizeof kMagic + 4;
-// No stored document comes near this; a larger stated length is a corrupt header.
-constexpr std::size_t kMaxPlainSize = std::size_t{1} << 30;
+// What compressedSize measures is an attachment bundle, whole files, never decompressed.
+constexpr std::size_t kMaxBundleSize = std::size_t{1} << 30;
 // Output grows in steps so that a lying header costs no large allocation.
 constexpr std::size_t kFirstOutputStep = std::size_t{1} << 16;
 
@@ -238,14 +238,15 @@ std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pie
 
 std::size_t compressedSize(const std::vector<std::span<const std::uint8_t>>& pieces,
                            const std::function<void(std::size_t consumed)>& consumed) {
-    if (plainSizeOf(pieces) > kMaxPlainSize) return 0;
+    if (plainSizeOf(pieces) > kMaxBundleSize) return 0;
     ChunkedDeflate encoder([](const std::uint8_t*, std::size_t) {});
     if (!encoder.ready() || !deflatePieces(pieces, encoder, consumed)) return 0;
     return kHeaderSize + encoder.total();
 }
 
 Bytes compress(const Bytes& plain) {
-    if (plain.size() > kMaxPlainSize) return {};
+    // What could not be read back is not written.
+    if (plain.size() > kMaxDocumentSize) return {};
     Bytes packed;
     packed.reserve(kHeaderSize + compressBound(static_cast<uLong>(plain.size())));
     packed.insert(packed.end(), kMagic, kMagic + sizeof kMagic);
@@ -260,21 +261,27 @@ Bytes compress(const Bytes& plain) {
     return packed;
 }
 
-Bytes decompress(const Bytes& packed) {
+std::size_t statedSize(const Bytes& packed) {
     if (packed.size() < kHeaderSize || std::memcmp(packed.data(), kMagic, sizeof kMagic) != 0) {
-        return {};
+        return 0;
     }
     std::size_t length = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         length |= std::size_t{packed[sizeof kMagic + i]} << (8 * i);
     }
-    if (length == 0 || length > kMaxPlainSize) return {};
+    return length;
+}
+
+Bytes decompress(const Bytes& packed) {
+    // The output never grows past the stated length, so this bounds time and memory alike.
+    const std::size_t length = statedSize(packed);
+    if (length == 0 || length > kMaxDocumentSize) return {};
 
     Inflater inflater;
     if (!inflater.ready()) return {};
     z_stream& stream = inflater.stream();
-    // A valid stream for at most 1 GiB of output is far shorter than UINT_MAX; the rest would
-    // be trailing bytes, which we ignore anyway.
+    // A valid stream for at most kMaxDocumentSize of output is far shorter than UINT_MAX; the
+    // rest would be trailing bytes, which we ignore anyway.
     stream.next_in = const_cast<Bytef*>(packed.data() + kHeaderSize);
     stream.avail_in =
         static_cast<uInt>(std::min<std::size_t>(packed.size() - kHeaderSize, UINT_MAX));

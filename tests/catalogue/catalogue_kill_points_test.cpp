@@ -23,7 +23,7 @@ class CatalogueKillPoints : public CatalogueTest {
         const std::int64_t id =
             idOf(window == forms::ProjectSettingsWindow ? "cs_item" : "cs_mklb", where);
         testsupport::KillPointTable table(db_);
-        ASSERT_TRUE(table.ready());
+        ASSERT_TRUE(table.ready()) << table.why();
         testsupport::expectAllOrNothing(name, table.run(
                                                   [&](std::int32_t connection) {
                                                       if (rt::ui::isLoaded(window))

@@ -31,7 +31,7 @@ void expectFilingAllOrNothing(const std::string& name, testsupport::TestDatabase
     ASSERT_TRUE(db.exec("insert into personnel_file (员工编号, 姓名) values ('1001', '张伟')"));
     ASSERT_TRUE(db.exec("insert into cs_gl (编号) values ('037_test_1_4')"));
     KillPointTable table(db);
-    ASSERT_TRUE(table.ready());
+    ASSERT_TRUE(table.ready()) << table.why();
     configure(table);
 
     // The filing opens its own connection from these settings: through the cut.

@@ -70,7 +70,7 @@ class RecordsSaveKillPoints : public SubmitWindowTest {
                             const testsupport::KillPointTable::Prepare& prepare,
                             const testsupport::KillPointTable::Path& path) {
         testsupport::KillPointTable table(db_);
-        ASSERT_TRUE(table.ready());
+        ASSERT_TRUE(table.ready()) << table.why();
         testsupport::expectAllOrNothing(name, table.run(prepare, path));
     }
 };

@@ -1,10 +1,14 @@
 #include "runtime/compression.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -136,6 +140,71 @@ TEST(Compression, ReadsRowsMadeByTheServer) {
         SCOPED_TRACE(plain);
         EXPECT_EQ(decompress(fromHex(hex)), rt::bytesOf(plain));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The stored form of `size` bytes of a repeated text, made without holding the plain bytes.
+Bytes packedRepeat(std::string_view piece, std::size_t size);
+
+}  // namespace
+
+TEST(Compression, DocumentsUpToTheCapRoundTripAndLargerOnesAreRefused) {
+    constexpr std::size_t kCap = std::size_t{64} << 20;
+    static_assert(kCap == rt::compression::kMaxDocumentSize);
+    const Bytes atCap(kCap, 'a');
+    EXPECT_EQ(decompress(compress(atCap)), atCap);
+    EXPECT_EQ(compress(Bytes(kCap + 1, 'a')), Bytes{});
+
+    // 300 MB of html in about a megabyte: refused from its header, nothing unpacked.
+    const Bytes bomb = packedRepeat("<table><tr><td>", std::size_t{300} << 20);
+    ASSERT_LT(bomb.size(), std::size_t{2} << 20);
+    EXPECT_EQ(rt::compression::statedSize(bomb), std::size_t{300} << 20);
+    EXPECT_EQ(decompress(bomb), Bytes{});
+    EXPECT_EQ(decompress(packedRepeat("a", kCap + 1)), Bytes{});
+    EXPECT_EQ(decompress(packedRepeat("a", kCap)).size(), kCap);
+}
+
+TEST(Compression, AttachmentBundlesAreMeasuredBeyondTheDocumentCap) {
+    // Attachments are stored as they are; only their bundle's size is measured, up to 1 GiB.
+    const Bytes file((std::size_t{64} << 20) + 1, 'x');
+    const std::vector<std::span<const std::uint8_t>> pieces = {file};
+    EXPECT_GT(rt::compression::compressedSize(pieces), 8u);
+}
+
+namespace {
+
+Bytes packedRepeat(std::string_view piece, std::size_t size) {
+    Bytes packed = rt::bytesOf("TMZ1");
+    for (int i = 0; i < 4; ++i)
+        packed.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_DEFAULT_COMPRESSION), Z_OK);
+    std::string chunk;
+    while (chunk.size() < (std::size_t{1} << 20))
+        chunk += piece;
+    Bytes out(std::size_t{1} << 16);
+    for (std::size_t fed = 0; fed < size || stream.avail_in > 0;) {
+        if (stream.avail_in == 0) {
+            const std::size_t take = std::min(chunk.size(), size - fed);
+            stream.next_in = reinterpret_cast<Bytef*>(chunk.data());
+            stream.avail_in = static_cast<uInt>(take);
+            fed += take;
+        }
+        const int flush = fed == size ? Z_FINISH : Z_NO_FLUSH;
+        int result = Z_OK;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            result = deflate(&stream, flush);
+            packed.insert(packed.end(), out.data(), out.data() + (out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (result == Z_STREAM_END) break;
+    }
+    deflateEnd(&stream);
+    return packed;
 }
 
 }  // namespace

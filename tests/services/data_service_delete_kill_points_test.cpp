@@ -58,7 +58,7 @@ class ServicesDeleteKillPoints : public ::testing::Test {
     void expectAllOrNothing(const std::string& name,
                             const testsupport::KillPointTable::Path& path) {
         testsupport::KillPointTable table(db_);
-        ASSERT_TRUE(table.ready());
+        ASSERT_TRUE(table.ready()) << table.why();
         testsupport::expectAllOrNothing(name, table.run(
                                                   [](std::int32_t connection) {
                                                       testmanage::g_dbHandle = connection;

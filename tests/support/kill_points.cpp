@@ -48,7 +48,10 @@ std::string differing(const std::map<std::string, std::string>& got,
 }  // namespace
 
 KillPointTable::KillPointTable(TestDatabase& db) : db_(db), cut_(db.params()) {
-    if (!db_.ready() || !cut_.ready()) return;
+    if (!db_.ready() || !cut_.ready()) {
+        why_ = db_.ready() ? "the cut in front of the server did not start" : "no database";
+        return;
+    }
     rt::db::RecordSet columns(rt::db::query(
         db_.connection(),
         "select c.table_name as t, c.column_name as c, c.data_type as d, c.extra as e "
@@ -56,7 +59,10 @@ KillPointTable::KillPointTable(TestDatabase& db) : db_(db), cut_(db.params()) {
         "on t.table_schema = c.table_schema and t.table_name = c.table_name "
         "where c.table_schema = database() and t.table_type = 'BASE TABLE' "
         "order by c.table_name, c.ordinal_position"));
-    if (!columns.valid()) return;
+    if (!columns.valid()) {
+        why_ = "the columns cannot be read: " + rt::db::lastError(db_.connection());
+        return;
+    }
     std::map<std::string, std::string> terms;
     for (; !rt::db::atEnd(columns.handle()); rt::db::next(columns.handle())) {
         const std::string table = rt::db::fieldText(columns.handle(), "t");
@@ -75,11 +81,14 @@ KillPointTable::KillPointTable(TestDatabase& db) : db_(db), cut_(db.params()) {
         const std::string copy = quotedName(kSceneCopy + table);
         if (!db_.exec("create table " + copy + " like " + quotedName(table)) ||
             !db_.exec("insert into " + copy + " select * from " + quotedName(table))) {
+            why_ = "the scene of " + table +
+                   " cannot be copied: " + rt::db::lastError(db_.connection());
             return;
         }
     }
     scene_ = digests();
     ready_ = !scene_.empty();
+    if (!ready_) why_ = "the tables cannot be digested: " + rt::db::lastError(db_.connection());
 }
 
 KillPointTable::~KillPointTable() {

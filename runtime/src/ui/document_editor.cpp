@@ -80,6 +80,10 @@ void editorLoad(ControlRef editor, const Bytes& content) {
     if (auto* control = findAs<DocumentEditorControl>(editor)) control->load(content);
 }
 
+void editorLoadStored(ControlRef editor, const Bytes& stored) {
+    if (auto* control = findAs<DocumentEditorControl>(editor)) control->loadStored(stored);
+}
+
 Bytes editorContent(ControlRef editor) {
     const auto* control = findAs<DocumentEditorControl>(editor);
     return control == nullptr ? Bytes() : control->content();

@@ -21,9 +21,11 @@
 #include <memory>
 
 #include "control_factory.h"
+#include "document_bounds.h"
 #include "document_editor_images.h"
 #include "document_editor_tables.h"
 #include "qt_values.h"
+#include "runtime/compression.h"
 #include "runtime/handles.h"
 #include "runtime/ui/dialogs.h"
 
@@ -97,6 +99,7 @@ DocumentEditorControl::DocumentEditorControl(LiveWindow& window, const UnitDef& 
                                              QWidget* parent)
     : Control(window, unit), edit_(new DocumentTextEdit(parent)) {
     edit_->setObjectName(qText(unit.name));
+    edit_->setDocument(new SelfContainedDocument(edit_));
     QFont font(QString::fromUtf8("宋体"));
     font.setPointSize(9);
     edit_->document()->setDefaultFont(font);
@@ -145,7 +148,8 @@ QTextDocument* DocumentEditorControl::document() const {
 
 void DocumentEditorControl::applyProperty(const std::string& name, const std::string& value) {
     if (name == "readonly") {
-        if (edit_) edit_->setReadOnly(value != "0");
+        ownReadOnly_ = value != "0";
+        if (edit_ && !refused()) edit_->setReadOnly(ownReadOnly_);
     } else if (name == "text") {
         setText(value);
     } else {
@@ -167,6 +171,10 @@ void DocumentEditorControl::replaceDocument(Replace replace) {
     if (doc == nullptr) return;
     const QString title = doc->metaInformation(QTextDocument::DocumentTitle);
     edit_->embeddedImages().clear();
+    if (refused()) {
+        refusedContent_.reset();
+        edit_->setReadOnly(ownReadOnly_);
+    }
     // A load is no move of the user's: the windows keep what the last move reported.
     replacing_ = true;
     replace(*doc);
@@ -180,26 +188,65 @@ void DocumentEditorControl::replaceDocument(Replace replace) {
     doc->setModified(false);
 }
 
+namespace {
+
+QString sizeRefusal() {
+    return QString::fromUtf8("文档大于 %1 MB").arg(compression::kMaxDocumentSize >> 20);
+}
+
+}  // namespace
+
 void DocumentEditorControl::load(const Bytes& content) {
+    if (content.size() > compression::kMaxDocumentSize) {
+        showRefusal(sizeRefusal(), content);
+        return;
+    }
     const QByteArray raw(reinterpret_cast<const char*>(content.data()),
                          static_cast<qsizetype>(content.size()));
-    replaceDocument([this, &raw](QTextDocument& doc) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = raw.isEmpty() ? QString() : decoder.decode(raw);
+    const bool html = !decoder.hasError() && Qt::mightBeRichText(text);
+    const QString refusal = html ? documentRefusal(raw) : plainTextRefusal(raw.size());
+    if (!refusal.isEmpty()) {
+        showRefusal(refusal, content);
+        return;
+    }
+    replaceDocument([this, &raw, &text, html](QTextDocument& doc) {
         if (raw.isEmpty()) {
             doc.clear();
-            return;
-        }
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder.decode(raw);
-        if (!decoder.hasError() && Qt::mightBeRichText(text)) {
+        } else if (html) {
             doc.setHtml(edit_->embeddedImages().takeFrom(text));
-            return;
+        } else {
+            // Not our HTML (older or damaged rows): shown as text, bad bytes as U+FFFD, never
+            // refused.
+            doc.setPlainText(QString::fromUtf8(raw));
         }
-        // Not our HTML (older or damaged rows): shown as text, bad bytes as U+FFFD, never refused.
-        doc.setPlainText(QString::fromUtf8(raw));
     });
 }
 
+void DocumentEditorControl::loadStored(const Bytes& stored) {
+    // Refused before anything is unpacked: the header's length bounds what unpacking makes.
+    if (compression::statedSize(stored) > compression::kMaxDocumentSize) {
+        showRefusal(sizeRefusal(), {});
+        return;
+    }
+    load(compression::decompress(stored));
+}
+
+void DocumentEditorControl::showRefusal(const QString& reason, Bytes content) {
+    replaceDocument([&reason](QTextDocument& doc) { doc.setPlainText(refusalText(reason)); });
+    if (!edit_) return;
+    refusedContent_ = std::move(content);
+    edit_->setReadOnly(true);
+}
+
 void DocumentEditorControl::showPlainText(const QString& text) {
+    const QString refusal = plainTextRefusal(text.size());
+    if (!refusal.isEmpty()) {
+        const QByteArray utf8 = text.toUtf8();
+        showRefusal(refusal, Bytes(utf8.begin(), utf8.end()));
+        return;
+    }
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     replaceDocument([&lines](QTextDocument& doc) { doc.setPlainText(lines); });
@@ -220,6 +267,7 @@ QString DocumentEditorControl::htmlWithEmbeddedImages() const {
 }
 
 Bytes DocumentEditorControl::content() const {
+    if (refusedContent_) return *refusedContent_;
     const QTextDocument* doc = document();
     if (doc == nullptr || doc->isEmpty()) return {};
     const QByteArray utf8 = htmlWithEmbeddedImages().toUtf8();

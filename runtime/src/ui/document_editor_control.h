@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,9 +39,14 @@ class DocumentEditorControl : public Control {
     std::string text() const override;
     void setText(std::string_view text) override;
 
+    // A document the layout could not take in bounds is not shown: the view says why, stays
+    // read-only, and content() gives the loaded bytes back as they came.
     void load(const Bytes& content);
+    // The stored (compressed) form; one larger than the stored-document cap is refused unread.
+    void loadStored(const Bytes& stored);
     Bytes content() const;
     void showPlainText(const QString& text);
+    bool refused() const { return refusedContent_.has_value(); }
 
     int viewSetting() const { return viewSetting_; }
     void setViewSetting(int setting);
@@ -82,6 +88,7 @@ class DocumentEditorControl : public Control {
     template <typename Replace>
     void replaceDocument(Replace replace);
     QString htmlWithEmbeddedImages() const;
+    void showRefusal(const QString& reason, Bytes content);
 
     QPointer<DocumentTextEdit> edit_;
     int viewSetting_ = 0;
@@ -90,6 +97,8 @@ class DocumentEditorControl : public Control {
     int notifiedPosition_ = -1;
     int notifiedAnchor_ = -1;
     bool replacing_ = false;
+    bool ownReadOnly_ = false;
+    std::optional<Bytes> refusedContent_;
 };
 
 }  // namespace rt::ui::detail

@@ -21,6 +21,7 @@ namespace {
 constexpr qsizetype kShortestTaken = 64 * 1024;
 
 const QLatin1String kOdfFormat("application/vnd.oasis.opendocument.text");
+const QLatin1String kShortNameScheme("embedded-image");
 
 // The start of an image's data: URL source, after its quote; the attributes before it are read
 // whole, so that no quoted text in one of them passes for the source.
@@ -117,7 +118,7 @@ QString EmbeddedImages::takeFrom(const QString& html) {
         from = end + 1;
         const QStringView value = QStringView(html).sliced(start, end - start);
         if (value.size() < kShortestTaken || !isTakenSource(value)) continue;
-        const QString name = QStringLiteral("embedded-image:%1").arg(++lastNumber);
+        const QString name = kShortNameScheme + QLatin1Char(':') + QString::number(++lastNumber);
         images_.insert(name, value.toString());
         result.append(QStringView(html).sliced(copied, start - copied));
         result.append(name);
@@ -144,6 +145,15 @@ QString EmbeddedImages::restoredIn(QString html) const {
     for (auto it = images_.constBegin(); it != images_.constEnd(); ++it)
         html.replace(attribute(it.key()), attribute(it.value()));
     return html;
+}
+
+QVariant SelfContainedDocument::loadResource(int type, const QUrl& name) {
+    const QString scheme = name.scheme();
+    if (scheme.compare(QLatin1String("data"), Qt::CaseInsensitive) != 0 &&
+        scheme != kShortNameScheme) {
+        return {};
+    }
+    return QTextDocument::loadResource(type, name);
 }
 
 QVariant DocumentTextEdit::loadResource(int type, const QUrl& name) {

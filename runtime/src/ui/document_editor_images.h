@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QTextDocument>
 #include <QTextEdit>
 
 class QMimeData;
@@ -29,6 +30,17 @@ class EmbeddedImages {
 
   private:
     QHash<QString, QString> images_;  // short name -> data: URL
+};
+
+// The editor's document: it reads nothing from outside itself. A stored document's
+// "file:///…", bare or relative path or network address would otherwise load a local file
+// on display, and be embedded as a data: image by the next save.
+class SelfContainedDocument : public QTextDocument {
+  public:
+    using QTextDocument::QTextDocument;
+
+  protected:
+    QVariant loadResource(int type, const QUrl& name) override;
 };
 
 // The editor's text edit: resolves the short names and gives the clipboard the data: URLs.

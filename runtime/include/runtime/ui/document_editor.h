@@ -22,8 +22,17 @@
 // move, so a handler of the second sees what the first stored for the same caret.
 namespace rt::ui {
 
-// Replaces the document; the undo history starts anew.
+// Replaces the document; the undo history starts anew. A document that the view cannot lay out
+// in bounded time and memory (too large, tables nested too deep, too complex) is not laid out:
+// the view shows "此文档无法显示：" and the reason instead, read-only, and editorContent gives the
+// loaded bytes back unchanged until the next load.
+//
+// A document reads nothing from outside itself: an image or style sheet named by a file path, a
+// file: or a network URL stays empty, only data: URLs are read.
 RT_API void editorLoad(ControlRef editor, const Bytes& content);
+// The same for a document in its stored form (compression.h); one that states more than
+// compression::kMaxDocumentSize is refused unread, and its content is then empty.
+RT_API void editorLoadStored(ControlRef editor, const Bytes& stored);
 RT_API Bytes editorContent(ControlRef editor);
 // The same as loading an empty byte set.
 RT_API void editorClear(ControlRef editor);

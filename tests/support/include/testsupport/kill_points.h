@@ -40,6 +40,8 @@ class KillPointTable {
     KillPointTable& operator=(const KillPointTable&) = delete;
 
     bool ready() const { return ready_; }
+    // Why it is not ready, for the failure message.
+    const std::string& why() const { return why_; }
     ServerCut& cut() { return cut_; }
 
     // Which rows to run; all without one.
@@ -66,6 +68,7 @@ class KillPointTable {
     std::int32_t module_ = 0;
     PrivateServer* server_ = nullptr;
     bool ready_ = false;
+    std::string why_;
 };
 
 // Fails the current test for every row left in between, and prints the table.
