@@ -159,7 +159,9 @@ void FeedbackWindowController::SubmitFeedback() {
     const bool withAttachments = !g_pendingAttachments.empty();
     columns.hasAttachments = withAttachments ? 1 : 0;
     columns.fileNames = withAttachments ? joinedFileNames() : "";
-    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
+    const rt::Bytes content = rt::ui::editorContent(editor);
+    const rt::Bytes document = records::StoredDocument(content);
+    if (records::DocumentTooLarge(content, document)) return;
     records::SaveProgress progress("提交修改信息",
                                    records::SaveBytes(document, g_pendingAttachments));
     columns.sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);

@@ -146,17 +146,16 @@ void MainWindowController::ShowTestRecord() {
         hasTestAttachments = rt::db::fieldInt(set, "是否有测试附件");
         hasFeedbackAttachments = rt::db::fieldInt(set, "是否有反馈附件");
 
-        const rt::Bytes testContent =
-            records::ReadStoredDocument(rt::db::fieldBytes(set, "测试备注"));
+        // Stored documents go to the editor packed: one too large is refused unread.
         if (rt::db::fieldText(set, "格式") == "kwd") {
-            records::ShowPlainTextDocument(testDocument, testContent);
+            records::ShowPlainTextDocument(
+                testDocument, records::ReadStoredDocument(rt::db::fieldBytes(set, "测试备注")));
         } else {
-            rt::ui::editorLoad(testDocument, testContent);
+            rt::ui::editorLoadStored(testDocument, rt::db::fieldBytes(set, "测试备注"));
         }
         rt::ui::editorSetViewSetting(testDocument, 1);
 
-        rt::ui::editorLoad(feedbackDocument,
-                           records::ReadStoredDocument(rt::db::fieldBytes(set, "反馈备注")));
+        rt::ui::editorLoadStored(feedbackDocument, rt::db::fieldBytes(set, "反馈备注"));
         rt::ui::editorSetViewSetting(feedbackDocument, 1);
     }
 

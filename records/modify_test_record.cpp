@@ -170,12 +170,11 @@ void SubmitWindowController::LoadRecordForEdit() {
     rt::ui::setText(attachmentBox, "共" + std::to_string(g_pendingAttachments.size()) + "个文件，" +
                                        record->sizeText);
     rt::ui::setText(numberBox, record->number);
-    const rt::Bytes document = records::ReadStoredDocument(record->document);
     // An error report's text is no editor content; shown as text, it is saved as content.
     if (record->format == "kwd") {
-        records::ShowPlainTextDocument(editor, document);
+        records::ShowPlainTextDocument(editor, records::ReadStoredDocument(record->document));
     } else {
-        rt::ui::editorLoad(editor, document);
+        rt::ui::editorLoadStored(editor, record->document);
     }
     loadedVersion = recordVersion(id);
     loadedRecordId = id;
@@ -189,6 +188,11 @@ void SubmitWindowController::SaveRecordChanges() {
         return;
     }
     if (loadedRecordId <= 0) return;
+    // A document too large to be shown was never read: saving would store an empty one.
+    if (rt::ui::editorShowsRefusal(editor) && rt::ui::editorContent(editor).empty()) {
+        records::TellDocumentNotSaved("这条测试记录的测试内容太大，没有读入窗口");
+        return;
+    }
     const bool hasAttachments = !g_pendingAttachments.empty();
     std::string fileNames;
     for (const PendingAttachment& entry : g_pendingAttachments)
@@ -212,7 +216,9 @@ void SubmitWindowController::SaveRecordChanges() {
     const std::string project = rt::db::fieldText(module.handle(), "所属项目");
     module.reset();
 
-    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
+    const rt::Bytes content = rt::ui::editorContent(editor);
+    const rt::Bytes document = records::StoredDocument(content);
+    if (records::DocumentTooLarge(content, document)) return;
     records::SaveProgress progress("提交测试信息",
                                    records::SaveBytes(document, g_pendingAttachments));
     const std::string sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);

@@ -177,7 +177,9 @@ void SubmitWindowController::SubmitTestRecord() {
     }
     values.hasAttachments = !g_pendingAttachments.empty();
     values.fileNames = values.hasAttachments ? joinedFileNames() : std::string();
-    const rt::Bytes document = records::StoredDocument(rt::ui::editorContent(editor));
+    const rt::Bytes content = rt::ui::editorContent(editor);
+    const rt::Bytes document = records::StoredDocument(content);
+    if (records::DocumentTooLarge(content, document)) return;
     records::SaveProgress progress("提交测试信息",
                                    records::SaveBytes(document, g_pendingAttachments));
     values.sizeText = records::AttachmentSizeText(g_pendingAttachments, progress);

@@ -10,12 +10,14 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -539,6 +541,12 @@ TEST_F(RecordsMenuCommands, TheFocusAloneChoosesNoRecordToDelete) {
 
         c.focusAndDelete();
         rt::ui::processEvents();
+        // The window's activation, and with it the focus, may come a few event rounds later on
+        // a loaded machine.
+        for (int i = 0; i < 200 && !rt::ui::hasFocus(kTestList); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rt::ui::processEvents();
+        }
 
         EXPECT_TRUE(rt::ui::hasFocus(kTestList));
         EXPECT_EQ(rt::ui::listRowCount(kTestList), 2);

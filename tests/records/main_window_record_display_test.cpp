@@ -323,6 +323,20 @@ TEST_F(RecordsRecordDisplay, RecordThatCannotBeReadEmptiesBothDocumentsAndAttach
     EXPECT_EQ(rt::ui::listRowCount(kFeedbackAttachments), 0);
 }
 
+// A stored document that states more than the cap is refused unread, in both views.
+TEST_F(RecordsRecordDisplay, DocumentsTooLargeToShowSaySoUnread) {
+    const std::int32_t id = insertRecord("CS-040");
+    ASSERT_TRUE(
+        db_.exec("update cs_gl set `测试备注`=x'544D5A3101000004789C0300',"
+                 "`反馈备注`=x'544D5A3101000004789C0300' where id=" +
+                 std::to_string(id)));
+    chooseRecord(id);
+    for (const auto& view : {kTestDocument, kFeedbackDocument}) {
+        EXPECT_NE(rt::ui::text(view).find("此文档无法显示"), std::string::npos);
+        EXPECT_TRUE(rt::ui::editorShowsRefusal(view));
+    }
+}
+
 TEST_F(RecordsRecordDisplay, OpeningWritesOnlyTheLastNameComponentIntoTheUserFolder) {
     struct Case {
         const char* stored;

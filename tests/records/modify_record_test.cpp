@@ -264,6 +264,28 @@ TEST_F(RecordsModifyRecord, AFailureInsideTheSaveLeavesRecordAndAttachmentsByteI
     EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_041_00030"});
 }
 
+// A stored document that states more than the cap is never unpacked: the window says so, and
+// a save, which would store an empty document over it, is refused.
+TEST_F(RecordsModifyRecord, ADocumentTooLargeToShowIsNotSavedOver) {
+    const std::int32_t id = storeRecord();
+    // Our header: "TMZ1", then 64 MiB + 1 as the unpacked length.
+    ASSERT_TRUE(db_.exec("update cs_gl set `测试备注`=x'544D5A3101000004789C0300' where id=" +
+                         std::to_string(id)));
+    ASSERT_TRUE(openForModify(id));
+    auto* edit = testsupport::childOf<QTextEdit>("提交测试信息", "办公组件_发送");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(edit->toPlainText().toStdString().find("此文档无法显示"), std::string::npos);
+    const std::string before = tablesDigest();
+    rt::ui::clearShownMessages();
+    records_session::clearJournals();
+    save();
+    EXPECT_EQ(tablesDigest(), before);
+    ASSERT_EQ(rt::ui::shownMessages().size(), 1U);
+    EXPECT_NE(rt::ui::shownMessages()[0].text.find("没有读入窗口"), std::string::npos);
+    EXPECT_TRUE(hostsupport::journal::entriesOf("外部接口_开始事务").empty());
+    EXPECT_TRUE(rt::ui::isLoaded(kWindow));
+}
+
 TEST_F(RecordsModifyRecord, TheMenuItemWantsAChosenRecord) {
     testmanage::BindMenuCommandEvents();
     rt::ui::listClear(testmanage::forms::main_window::超级列表框_BUG显示);

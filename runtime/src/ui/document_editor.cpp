@@ -89,6 +89,11 @@ Bytes editorContent(ControlRef editor) {
     return control == nullptr ? Bytes() : control->content();
 }
 
+bool editorShowsRefusal(ControlRef editor) {
+    const auto* control = findAs<DocumentEditorControl>(editor);
+    return control != nullptr && control->refused();
+}
+
 void editorClear(ControlRef editor) {
     editorLoad(editor, {});
 }

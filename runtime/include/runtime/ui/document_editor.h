@@ -34,6 +34,9 @@ RT_API void editorLoad(ControlRef editor, const Bytes& content);
 // compression::kMaxDocumentSize is refused unread, and its content is then empty.
 RT_API void editorLoadStored(ControlRef editor, const Bytes& stored);
 RT_API Bytes editorContent(ControlRef editor);
+// Whether the editor shows "此文档无法显示" instead of its document; the content is then the
+// bytes loaded, or empty when the stored document was refused unread.
+RT_API bool editorShowsRefusal(ControlRef editor);
 // The same as loading an empty byte set.
 RT_API void editorClear(ControlRef editor);
 // Shows a GBK text file as plain text; false (and the document unchanged) when unreadable.
