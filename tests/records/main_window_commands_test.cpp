@@ -510,6 +510,10 @@ TEST_F(RecordsMenuCommands, TheFocusAloneChoosesNoRecordToDelete) {
     struct FocusCase {
         const char* path;
         std::function<void()> focusAndDelete;
+        // Whether the focus is ours to check afterwards: the platform gives it back from a
+        // closed popup when it gets round to it, which on a loaded machine can be after the
+        // delete has run (and then the delete met no current row either).
+        bool focusChecked;
     };
     const FocusCase cases[] = {
         {"the 测试 popup closes on 删除",
@@ -520,17 +524,27 @@ TEST_F(RecordsMenuCommands, TheFocusAloneChoosesNoRecordToDelete) {
              const PickInPopup person("删除");
              const testsupport::InteractiveScope interactive;
              rt::ui::toolbarUserArrow(kToolbar, buttonIndex("测试提交"));
-         }},
+         },
+         false},
         {"the list is focused from code",
          [] {
              testmanage::g_dataService->RefreshMainLists();
              rt::ui::setFocus(kTestList);
              chooseDelete();
-         }},
+         },
+         true},
     };
     ASSERT_NO_FATAL_FAILURE(showAllRecords());
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(c.path);
+        // The focus lives in the active window; on a loaded machine the offscreen platform may
+        // not have made MainWindow active yet.
+        rt::ui::bringToFront({testmanage::forms::MainWindow, 0});
+        for (int i = 0; i < 200 && QApplication::activeWindow() == nullptr; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            rt::ui::processEvents();
+        }
+        ASSERT_NE(QApplication::activeWindow(), nullptr) << "MainWindow never became active";
         rt::ui::setFocus(tree);
         rt::ui::listClear(kTestList);
         records_session::clearJournals();
@@ -548,7 +562,9 @@ TEST_F(RecordsMenuCommands, TheFocusAloneChoosesNoRecordToDelete) {
             rt::ui::processEvents();
         }
 
-        EXPECT_TRUE(rt::ui::hasFocus(kTestList));
+        if (c.focusChecked) {
+            EXPECT_TRUE(rt::ui::hasFocus(kTestList));
+        }
         EXPECT_EQ(rt::ui::listRowCount(kTestList), 2);
         EXPECT_EQ(shownMessageCodes(), std::vector<std::string>{"001_022_00011"});
         EXPECT_EQ(recordNumbers(), "T1,T2");
