@@ -170,19 +170,31 @@ void MainWindowController::ShowTestRecord() {
 void MainWindowController::SaveAttachmentAs(rt::ui::ControlRef list) {
     constexpr const char* kCode = "001_041_1001_011";
     reportLocation(kCode);
+    const std::string storedName = currentFileName(list);
     const std::optional<std::int32_t> id = currentStoredAttachment(list, kCode);
-    if (!id) return;
+    if (!id) {
+        cannotRead(storedName);
+        return;
+    }
 
     rt::ui::SaveFileRequest request;
     request.filter = dialogFilter(fileDialog);
     // A stored name with directory parts must not steer the dialog elsewhere.
-    request.fileName = records::AttachmentFileName(currentFileName(list)).value_or("");
+    request.fileName = records::AttachmentFileName(storedName).value_or("");
     const std::string path = rt::ui::saveFileDialog(request);
     if (path.empty()) return;
-    // An attachment deleted while the dialog was open is left unsaved, as one deleted before.
-    if (records::CopyAttachmentToFile(*id, path) != records::AttachmentCopy::NotWritten) return;
-    rt::ui::messageBox("错误", "无法将附件保存到“" + path + "”，请检查该位置是否可以写入。",
-                       rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Error);
+    switch (records::CopyAttachmentToFile(*id, path)) {
+        case records::AttachmentCopy::Written:
+            return;
+        case records::AttachmentCopy::Unread:
+            // Deleted while the dialog was open, or the database is gone: nothing was written.
+            cannotRead(storedName);
+            return;
+        case records::AttachmentCopy::NotWritten:
+            rt::ui::messageBox("错误", "无法将附件保存到“" + path + "”，请检查该位置是否可以写入。",
+                               rt::ui::MessageButtons::Ok, rt::ui::MessageIcon::Error);
+            return;
+    }
 }
 
 void MainWindowController::OpenAttachment(rt::ui::ControlRef list) {

@@ -525,14 +525,15 @@ TEST_F(RecordsRecordDisplay, SaveAsWritesTheChosenPathAndTellsWhenItCannot) {
     EXPECT_NE(messages[0].text.find(unwritable.string()), std::string::npos) << messages[0].text;
     EXPECT_TRUE(traced("001_041_1001_011"));
 
-    // An attachment deleted meanwhile: no dialog, nothing written, no message.
+    // An attachment deleted meanwhile: no dialog, nothing written, and the user is told.
     db_.exec("delete from cs_fj");
     rt::ui::clearShownMessages();
     const fs::path after = sandbox_ / "after.doc";
     rt::ui::queueSaveFileAnswer(after.string());
     controller().SaveAttachmentAs(kTestAttachments);
     EXPECT_FALSE(fs::exists(after));
-    EXPECT_TRUE(rt::ui::shownMessages().empty());
+    ASSERT_EQ(rt::ui::shownMessages().size(), 1u);
+    EXPECT_NE(rt::ui::shownMessages()[0].text.find("无法读取附件"), std::string::npos);
 }
 
 TEST_F(RecordsRecordDisplay, AttachmentMenuActsOnTheListRightClickedLast) {
