@@ -51,17 +51,9 @@ constexpr std::array<Reference, 2> kReferences{{
 }};
 
 bool requiredFilled(const ModuleSettingsController& c, std::string_view code) {
-    const std::array<std::pair<rt::ui::ControlRef, std::string_view>, 3> required{{
-        {c.numberBox, "001_041_00047"},
-        {c.projectBox, "001_041_00048"},
-        {c.nameBox, "001_041_00049"},
-    }};
-    for (const auto& [box, messageCode] : required) {
-        if (!rt::text::trim(rt::ui::text(box)).empty()) continue;
-        ShowCatalogueMessage(code, messageCode);
-        return false;
-    }
-    return true;
+    return catalogue::RequiredFilled(code, {{{c.numberBox, "001_041_00047"},
+                                             {c.projectBox, "001_041_00048"},
+                                             {c.nameBox, "001_041_00049"}}});
 }
 
 catalogue::ModuleRow rowOfForm(const ModuleSettingsController& c) {

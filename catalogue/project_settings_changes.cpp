@@ -42,17 +42,9 @@ constexpr std::array<Reference, 3> kReferences{{
 
 // Number, type and name must hold more than blanks; the first empty one is named.
 bool requiredFilled(const ProjectSettingsController& c, std::string_view code) {
-    const std::array<std::pair<rt::ui::ControlRef, std::string_view>, 3> required{{
-        {c.numberBox, "001_041_00032"},
-        {c.typeBox, "001_041_00033"},
-        {c.nameBox, "001_041_00034"},
-    }};
-    for (const auto& [box, messageCode] : required) {
-        if (!rt::text::trim(rt::ui::text(box)).empty()) continue;
-        ShowCatalogueMessage(code, messageCode);
-        return false;
-    }
-    return true;
+    return catalogue::RequiredFilled(code, {{{c.numberBox, "001_041_00032"},
+                                             {c.typeBox, "001_041_00033"},
+                                             {c.nameBox, "001_041_00034"}}});
 }
 
 // The texts as typed; the type is the code kept beside its name.

@@ -6,6 +6,7 @@
 #include "frame/module_state.h"
 #include "frame/trace.h"
 #include "runtime/datetime.h"
+#include "runtime/text.h"
 #include "runtime/ui/bars.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/report_list.h"
@@ -68,6 +69,15 @@ void showRecordState(const SettingsForm& form, WindowMode mode, ShowSelected sho
 void ShowCatalogueMessage(std::string_view code, std::string_view messageCode) {
     host::showMessage(g_dbHandle, messageCode);
     reportLocation(code);
+}
+
+bool RequiredFilled(std::string_view code, const std::array<RequiredBox, 3>& required) {
+    for (const RequiredBox& entry : required) {
+        if (!rt::text::trim(rt::ui::text(entry.box)).empty()) continue;
+        ShowCatalogueMessage(code, entry.messageCode);
+        return false;
+    }
+    return true;
 }
 
 void WriteCatalogueAudit(std::string_view code, std::string_view action, std::string_view object) {

@@ -44,6 +44,13 @@ struct SettingsForm {
 
 // Shows the message through the host and reports `code` after it.
 void ShowCatalogueMessage(std::string_view code, std::string_view messageCode);
+// A box that must not be blank, and the message that says so.
+struct RequiredBox {
+    rt::ui::ControlRef box;
+    std::string_view messageCode;
+};
+// False after the message of the first box, in order, that holds only blanks.
+bool RequiredFilled(std::string_view code, const std::array<RequiredBox, 3>& required);
 // An audit entry of module "041" for the signed-in user, reported after.
 void WriteCatalogueAudit(std::string_view code, std::string_view action, std::string_view object);
 
